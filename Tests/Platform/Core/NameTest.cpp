@@ -59,7 +59,7 @@ TEST(Name, ServesAsMapKeyIgnoringCase)
     Ordered[FName("alfa")] = 2;
     Ordered[FName("ZETA")] = 3;
     ASSERT_EQ(Ordered.size(), 2u);
-    EXPECT_EQ(Ordered.begin()->first.ToString(), "alfa");
+    EXPECT_EQ(Ordered.begin()->first, FName("ALFA"));
     EXPECT_EQ(Ordered[FName("zeta")], 3);
 
     std::unordered_map<FName, int> Hashed;
