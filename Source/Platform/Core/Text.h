@@ -35,7 +35,7 @@ struct FNumberFormattingOptions
 {
     bool UseGrouping = true;
     ERoundingMode RoundingMode = ERoundingMode::HalfToEven;
-    int32_t MinimumIntegralDigits = 1; // padded with leading zeros
+    int32_t MinimumIntegralDigits = 1; // padded with leading zeros; at least 1
     int32_t MinimumFractionalDigits = 0;
     int32_t MaximumFractionalDigits = 3; // raised to the minimum when below it
 

@@ -96,6 +96,8 @@ TEST(Text, FormatWritesNumberArgumentsWithDefaultOptions)
               "12,345|-7|18,446,744,073,709,551,615|2.718");
     const FFormatOrderedArguments Arguments{FText::FromString("x"), 0.5f};
     EXPECT_EQ(FText::Format(FText::FromString("{0}{1}"), Arguments).ToString(), "x0.5");
+    EXPECT_EQ(FText::Format(FText::FromString("{0}{1}"), FText::FromString("{1}"), 2).ToString(), "{1}2")
+        << "arguments are not formatted again";
     EXPECT_EQ(FText::Format(FText::FromString("{0}: {1}"), {FText::FromString("Sol"), 1234}).ToString(), "Sol: 1,234");
 }
 
