@@ -293,6 +293,39 @@ std::vector<std::string> Split(std::string_view Text, std::string_view Delimiter
     return Pieces;
 }
 
+std::string Join(const std::vector<std::string>& Pieces, std::string_view Separator)
+{
+    std::string Out;
+    for (size_t I = 0; I < Pieces.size(); ++I)
+    {
+        if (I > 0)
+        {
+            Out += Separator;
+        }
+        Out += Pieces[I];
+    }
+    return Out;
+}
+
+std::string ReplaceAll(std::string_view Text, std::string_view From, std::string_view To)
+{
+    if (From.empty())
+    {
+        return std::string(Text);
+    }
+    std::string Out;
+    Out.reserve(Text.size());
+    size_t Start = 0;
+    for (size_t Found = Text.find(From); Found != std::string_view::npos; Found = Text.find(From, Start))
+    {
+        Out.append(Text.substr(Start, Found - Start));
+        Out.append(To);
+        Start = Found + From.size();
+    }
+    Out.append(Text.substr(Start));
+    return Out;
+}
+
 bool IsWhitespace(char C)
 {
     return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f';

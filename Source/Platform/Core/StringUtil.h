@@ -52,6 +52,13 @@ std::string ToLower(std::string_view Text);
 // whole text as one piece (none when the text is empty).
 std::vector<std::string> Split(std::string_view Text, std::string_view Delimiter);
 
+// Pieces joined with Separator between them.
+std::string Join(const std::vector<std::string>& Pieces, std::string_view Separator);
+
+// Every occurrence of From (case-sensitive, left to right, not overlapping) replaced by To; an
+// empty From changes nothing.
+std::string ReplaceAll(std::string_view Text, std::string_view From, std::string_view To);
+
 // Whitespace is ASCII: space, tab, line feed, carriage return, vertical tab, form feed.
 bool IsWhitespace(char C);
 std::string Trim(std::string_view Text);

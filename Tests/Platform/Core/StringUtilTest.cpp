@@ -100,6 +100,17 @@ TEST(StringUtil, SplitDropsEmptyPieces)
     EXPECT_EQ(VlString::Split(" a b ", " "), (FPieces{"a", "b"}));
 }
 
+TEST(StringUtil, JoinAndReplaceAll)
+{
+    EXPECT_EQ(VlString::Join({"a", "b", "c"}, " · "), "a · b · c");
+    EXPECT_EQ(VlString::Join({}, ","), "");
+    EXPECT_EQ(VlString::ReplaceAll("1 234,5", ",", "."), "1 234.5");
+    EXPECT_EQ(VlString::ReplaceAll("1 234.5", " ", ""), "1234.5");
+    EXPECT_EQ(VlString::ReplaceAll("aaa", "aa", "b"), "ba"); // left to right, no overlap
+    EXPECT_EQ(VlString::ReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(VlString::ReplaceAll("x", "x", "xx"), "xx");  // replacements are not rescanned
+}
+
 TEST(StringUtil, TrimRemovesAsciiWhitespace)
 {
     EXPECT_EQ(VlString::Trim(" \t hola \r\n"), "hola");
