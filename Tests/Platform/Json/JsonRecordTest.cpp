@@ -105,7 +105,7 @@ TEST(JsonRecord, EveryKindRoundTripsTextExactly)
     EXPECT_EQ(Loaded.Bonds.at("zeta"), 1.0);
     EXPECT_EQ(Loaded.MoodCounts.at(EVlTestMood::Atento), 2);
     EXPECT_EQ(Loaded.Last.Sol, 3);
-    EXPECT_EQ(Loaded.ChapterId.ToString(), "Cap24");
+    EXPECT_EQ(Loaded.ChapterId, FName("cap24"));
     ASSERT_EQ(Loaded.Finished.size(), 2u);
     EXPECT_TRUE(Loaded.Finished[1].IsNone());
     EXPECT_EQ(Loaded.Decisions.at(FName("D_ORDEN")), FName("emergencia"));
