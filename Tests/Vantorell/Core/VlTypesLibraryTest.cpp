@@ -54,7 +54,6 @@ TEST(VlTypesLibrary, NobodyHasNoIdNorName)
     EXPECT_TRUE(UVlTypesLibrary::CrewToId(EVlCrew::Ninguno).IsNone());
     EXPECT_TRUE(UVlTypesLibrary::CrewToId(Stray<EVlCrew>()).IsNone());
     EXPECT_TRUE(UVlTypesLibrary::CrewDisplayName(EVlCrew::Ninguno).IsEmpty());
-    EXPECT_EQ(UVlTypesLibrary::CrewDisplayName(EVlCrew::Revu).ToString(), "REVU");
 }
 
 TEST(VlTypesLibrary, MarsCrewIsTheSixOnMarsInOrder)
@@ -80,29 +79,39 @@ TEST(VlTypesLibrary, DisplayTextsAndTheirFallbacks)
     const struct
     {
         FText Text;
+        const char* Key; // empty for the empty text
         const char* Expected;
         const char* Why;
     } Cases[] = {
-        {UVlTypesLibrary::LinkModeName(EVlLinkMode::SinEnlace), "Sin enlace", "no link shares the fallback"},
-        {UVlTypesLibrary::LinkModeName(Stray<EVlLinkMode>()), "Sin enlace", "stray link mode"},
-        {UVlTypesLibrary::LinkModeName(EVlLinkMode::Rele), "Relé de la DIZADEZID", "relay"},
-        {UVlTypesLibrary::ResourceUnit(EVlResource::Co2), "kg", "carbon dioxide in kilograms like oxygen"},
-        {UVlTypesLibrary::ResourceUnit(EVlResource::Oxigeno), "kg", "oxygen"},
-        {UVlTypesLibrary::ResourceUnit(EVlResource::Moral), "/100", "morale is points of 100"},
-        {UVlTypesLibrary::ResourceUnit(Stray<EVlResource>()), "", "stray resource has no unit"},
-        {UVlTypesLibrary::ResourceName(EVlResource::Co2), "CO₂ del hábitat", "subscript two kept"},
-        {UVlTypesLibrary::ResourceName(Stray<EVlResource>()), "", "stray resource has no name"},
-        {UVlTypesLibrary::AcademicLevelName(EVlAcademicLevel::Cadete), "Cadete", "level"},
-        {UVlTypesLibrary::AcademicLevelName(Stray<EVlAcademicLevel>()), "Imposible", "stray level"},
-        {UVlTypesLibrary::DoseLocationName(EVlDoseLocation::TransitoOrbita), "Órbita / tránsito", "transit"},
-        {UVlTypesLibrary::DoseLocationName(Stray<EVlDoseLocation>()), "Refugio", "stray location"},
-        {UVlTypesLibrary::PriorityName(EVlMessagePriority::Telemetria), "Telemetría", "telemetry"},
-        {UVlTypesLibrary::PriorityName(Stray<EVlMessagePriority>()), "Personal", "stray priority"},
-        {UVlTypesLibrary::CrewDisplayName(EVlCrew::VariveVivovi), "Varive Vivovi", "crew member"},
+        {UVlTypesLibrary::LinkModeName(EVlLinkMode::SinEnlace), "LinkNada", "Sin enlace", "no link shares the fallback"},
+        {UVlTypesLibrary::LinkModeName(Stray<EVlLinkMode>()), "LinkNada", "Sin enlace", "stray link mode"},
+        {UVlTypesLibrary::LinkModeName(EVlLinkMode::Rele), "LinkRele", "Relé de la DIZADEZID", "relay"},
+        {UVlTypesLibrary::ResourceUnit(EVlResource::Co2), "UnKgCo2", "kg", "carbon dioxide in kilograms, own key"},
+        {UVlTypesLibrary::ResourceUnit(EVlResource::Oxigeno), "UnKg", "kg", "oxygen"},
+        {UVlTypesLibrary::ResourceUnit(EVlResource::Moral), "UnPts", "/100", "morale is points of 100"},
+        {UVlTypesLibrary::ResourceUnit(Stray<EVlResource>()), "", "", "stray resource has no unit"},
+        {UVlTypesLibrary::ResourceName(EVlResource::Co2), "ResCo2", "CO₂ del hábitat", "subscript two kept"},
+        {UVlTypesLibrary::ResourceName(EVlResource::Oxigeno), "ResO2", "Oxígeno", "oxygen"},
+        {UVlTypesLibrary::ResourceName(Stray<EVlResource>()), "", "", "stray resource has no name"},
+        {UVlTypesLibrary::AcademicLevelName(EVlAcademicLevel::Cadete), "NivCadete", "Cadete", "level"},
+        {UVlTypesLibrary::AcademicLevelName(Stray<EVlAcademicLevel>()), "NivImposible", "Imposible", "stray level"},
+        {UVlTypesLibrary::DoseLocationName(EVlDoseLocation::TransitoOrbita), "LocOrbita", "Órbita / tránsito",
+         "transit"},
+        {UVlTypesLibrary::DoseLocationName(Stray<EVlDoseLocation>()), "LocRefugio", "Refugio", "stray location"},
+        {UVlTypesLibrary::PriorityName(EVlMessagePriority::Telemetria), "PrioTelemetria", "Telemetría", "telemetry"},
+        {UVlTypesLibrary::PriorityName(Stray<EVlMessagePriority>()), "PrioPersonal", "Personal", "stray priority"},
+        {UVlTypesLibrary::CrewDisplayName(EVlCrew::VariveVivovi), "Vivovi", "Varive Vivovi", "crew member"},
+        {UVlTypesLibrary::CrewDisplayName(EVlCrew::Revu), "Revu", "REVU", "the rover"},
+        {UVlTypesLibrary::CrewDisplayName(EVlCrew::Ninguno), "", "", "nobody"},
     };
     for (const auto& Case : Cases)
     {
         EXPECT_EQ(Case.Text.ToString(), Case.Expected) << Case.Why;
+        EXPECT_EQ(Case.Text.GetKey(), Case.Key) << Case.Why;
+        if (*Case.Key != 0)
+        {
+            EXPECT_EQ(Case.Text.GetNamespace(), "VlTypes") << Case.Why;
+        }
     }
 }
 
