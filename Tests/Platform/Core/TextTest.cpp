@@ -38,7 +38,7 @@ TEST(Text, TextsFromStringsCarryNoKey)
     EXPECT_TRUE(Invariant.IsCultureInvariant());
     EXPECT_TRUE(Invariant.GetKey().empty());
     EXPECT_EQ(FText::FromString("cap24").ToString(), "cap24");
-    EXPECT_EQ(FText::FromName(FName("Zorudo_Zudoz")).ToString(), "Zorudo_Zudoz");
+    EXPECT_EQ(FText::FromName(FName("TextoDesdeNombre")).ToString(), "TextoDesdeNombre");
     EXPECT_TRUE(FText::FromName(NAME_None).IsEmpty());
     EXPECT_TRUE(FText::GetEmpty().IsEmpty());
     EXPECT_TRUE(FText().IsEmpty());
