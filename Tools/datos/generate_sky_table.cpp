@@ -3,13 +3,12 @@
 //   build/default/Tools/datos/generate_sky_table [output.csv]
 // Without an argument the file goes to Content/Datos/NASA/horizons/ under the project folder.
 
+#include "Platform/Files/FileHelper.h"
 #include "Vantorell/Sim/VlOrbit.h"
 #include "Vantorell/Sim/VlSky.h"
 #include "Vantorell/Sim/VlSkyTable.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
@@ -47,19 +46,12 @@ void AppendAngles(std::string& Line, const FVlSkyPosition& Sky)
 int main(int ArgumentCount, char** Arguments)
 {
     const std::string OutputPath = ArgumentCount > 1 ? Arguments[1] : FVlSkyTable::ContentPath(DefaultFileName);
-    const std::string TemporaryPath = OutputPath + ".tmp";
-
-    std::ofstream Out(TemporaryPath, std::ios::binary | std::ios::trunc);
-    if (!Out)
-    {
-        std::fprintf(stderr, "generate_sky_table: cannot write %s\n", TemporaryPath.c_str());
-        return 1;
-    }
-    Out << "# Model output, not observations: the game's sky models (element positions of the Earth and Mars, "
-           "IAU rotation of Mars, circular orbits of the moons) at the base site, latitude 54.1473 N, "
-           "east longitude 212.1051; written by Tools/datos/generate_sky_table.\n";
-    Out << "UTC,Sun Azimuth (deg),Sun Elevation (deg),Earth Azimuth (deg),Earth Elevation (deg),"
-           "Phobos Azimuth (deg),Phobos Elevation (deg),Deimos Azimuth (deg),Deimos Elevation (deg)\n";
+    std::string Text;
+    Text += "# Model output, not observations: the game's sky models (element positions of the Earth and Mars, "
+            "IAU rotation of Mars, circular orbits of the moons) at the base site, latitude 54.1473 N, "
+            "east longitude 212.1051; written by Tools/datos/generate_sky_table.\n";
+    Text += "UTC,Sun Azimuth (deg),Sun Elevation (deg),Earth Azimuth (deg),Earth Elevation (deg),"
+            "Phobos Azimuth (deg),Phobos Elevation (deg),Deimos Azimuth (deg),Deimos Elevation (deg)\n";
 
     const double FirstJD = VlOrbit::JulianDate(2044, 8, 16, 0.0);
     for (int Row = 0; Row < RowCount; ++Row)
@@ -70,21 +62,11 @@ int main(int ArgumentCount, char** Arguments)
         AppendAngles(Line, VlOrbit::EarthSkyPosition(JD, BaseLatitudeDeg, BaseEastLongitudeDeg));
         AppendAngles(Line, VlOrbit::PhobosSkyPosition(JD, BaseLatitudeDeg, BaseEastLongitudeDeg));
         AppendAngles(Line, VlOrbit::DeimosSkyPosition(JD, BaseLatitudeDeg, BaseEastLongitudeDeg));
-        Out << Line << '\n';
+        Text += Line + '\n';
     }
-    Out.close();
-    if (!Out)
+    if (!FFileHelper::SaveStringToFile(Text, OutputPath))
     {
-        std::fprintf(stderr, "generate_sky_table: writing %s failed\n", TemporaryPath.c_str());
-        return 1;
-    }
-
-    std::error_code Error;
-    std::filesystem::rename(TemporaryPath, OutputPath, Error);
-    if (Error)
-    {
-        std::fprintf(stderr, "generate_sky_table: cannot move %s into place: %s\n", TemporaryPath.c_str(),
-                     Error.message().c_str());
+        std::fprintf(stderr, "generate_sky_table: cannot write %s\n", OutputPath.c_str());
         return 1;
     }
     std::printf("generate_sky_table: wrote %d rows to %s\n", RowCount, OutputPath.c_str());

@@ -1,38 +1,18 @@
 #include "Vantorell/Sim/VlSkyTable.h"
 
 #include "Platform/Core/StringUtil.h"
+#include "Platform/Files/FileHelper.h"
+#include "Platform/Files/Paths.h"
 #include "Vantorell/Sim/VlOrbit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string_view>
 
 namespace
 {
 constexpr size_t FieldsPerRow = 9; // time, then azimuth and elevation of four bodies
-constexpr const char* SkyTableFolder = "/Content/Datos/NASA/horizons/";
-
-// Whole lines of a text file without their line ends; false when the file cannot be read.
-bool ReadLines(const std::string& Path, std::vector<std::string>& OutLines)
-{
-    std::ifstream File(Path, std::ios::binary);
-    if (!File)
-    {
-        return false;
-    }
-    OutLines.clear();
-    std::string Line;
-    while (std::getline(File, Line))
-    {
-        if (!Line.empty() && Line.back() == '\r')
-        {
-            Line.pop_back();
-        }
-        OutLines.push_back(Line);
-    }
-    return !File.bad();
-}
+constexpr const char* SkyTableFolder = "Datos/NASA/horizons";
 
 // Fields between commas, empty ones kept so that every field keeps its position.
 std::vector<std::string_view> SplitFields(std::string_view Line)
@@ -104,13 +84,13 @@ double InterpolationFraction(double JD, double Before, double After)
 
 std::string FVlSkyTable::ContentPath(const std::string& FileName)
 {
-    return std::string(VL_PROJECT_DIR) + SkyTableFolder + FileName;
+    return FPaths::Combine(FPaths::ProjectContentDir(), SkyTableFolder, FileName);
 }
 
 bool FVlSkyTable::LoadCsv(const std::string& Path)
 {
     std::vector<std::string> Lines;
-    if (!ReadLines(Path, Lines))
+    if (!FFileHelper::LoadFileToStringArray(Lines, Path))
     {
         return false;
     }

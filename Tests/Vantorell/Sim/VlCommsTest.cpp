@@ -2,6 +2,7 @@
 
 #include "Vantorell/Sim/VlOrbit.h"
 #include "Vantorell/Sim/VlSky.h"
+#include "VlFigureTable.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,10 @@
 
 namespace
 {
-struct FFigure
-{
-    const char* Why;
-    double Value;
-    double Expected;
-    double Tolerance;
-};
-
 TEST(VlCommsAntenna, DishPathAndNoiseFigures)
 {
     const double BeamWidth = VlComms::BeamWidthDeg(8.4, 1.0);
-    const FFigure Figures[] = {
+    ExpectFigures({
         {"X-band wavelength, cm", VlComms::WavelengthM(8.4) * 100.0, 3.57, 0.01},
         {"beam width of the base's dish", BeamWidth, 2.4983, 1e-4},
         {"one degree off", VlComms::PointingLossDb(1.0, BeamWidth), 1.92, 0.05},
@@ -31,11 +24,7 @@ TEST(VlCommsAntenna, DishPathAndNoiseFigures)
         {"free-space loss at 2.35e8 km", VlComms::FreeSpaceLossDb(2.35e8, 8.4), 278.4, 0.1},
         {"100 W", VlComms::WattsToDbw(100.0), 20.0, 1e-12},
         {"noise density at 25 K", VlComms::NoiseDensityDbwPerHz(25.0), -214.6, 0.1},
-    };
-    for (const FFigure& Figure : Figures)
-    {
-        EXPECT_NEAR(Figure.Value, Figure.Expected, Figure.Tolerance) << Figure.Why;
-    }
+    });
 }
 
 TEST(VlCommsAntenna, PointingLossAgainstAThreeDbMargin)

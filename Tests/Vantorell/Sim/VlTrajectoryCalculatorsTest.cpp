@@ -1,30 +1,14 @@
 #include "Vantorell/Sim/VlCaptureOrbit.h"
 #include "Vantorell/Sim/VlRocket.h"
 #include "Vantorell/Sim/VlTransfer.h"
+#include "VlFigureTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
-struct FFigure
-{
-    const char* Why;
-    double Value;
-    double Expected;
-    double Tolerance;
-};
-
-void ExpectFigures(const std::vector<FFigure>& Figures)
-{
-    for (const FFigure& Figure : Figures)
-    {
-        EXPECT_NEAR(Figure.Value, Figure.Expected, Figure.Tolerance) << Figure.Why;
-    }
-}
-
 TEST(VlTransfer, EarthToMarsHohmannFigures)
 {
     ExpectFigures({
