@@ -118,7 +118,8 @@ TEST(VlSkyTableParse, DecimalPointDoesNotFollowTheUserLocale)
     {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }
-    const FVlSkyTable Table = TableOf({Row("2044-Aug-16 00:00", 12.5, -3.75), Row("2044-Aug-16 00:10", 0, 0)});
+    const FVlSkyTable Table =
+        TableOf({"2044-Aug-16 00:00,12.5,-3.75,1,2,3,4,5,6", "2044-Aug-16 00:10,0,0,1,2,3,4,5,6"});
     std::setlocale(LC_NUMERIC, Previous.c_str());
     ASSERT_EQ(Table.Times.size(), 2u);
     EXPECT_EQ(Table.Azimuth[0][0], 12.5f) << Chosen;
