@@ -118,12 +118,16 @@ void FCurlHttpClient::Get(const std::string& Url, double TimeoutSeconds, FHttpCo
 
 void FCurlHttpClient::EnsureTicking()
 {
-    if (bTicking)
+    // The token dies with the ticker's copy of the callback, so a ticker Reset (tests do it
+    // between cases) is noticed and the pump registered again.
+    if (bTicking && !TickerToken.expired())
     {
         return;
     }
     bTicking = true;
-    TickerHandle = Ticker.AddTicker([this](float DeltaSeconds) { return TickPump(DeltaSeconds); });
+    std::shared_ptr<int> Token = std::make_shared<int>(0);
+    TickerToken = Token;
+    TickerHandle = Ticker.AddTicker([this, Token](float DeltaSeconds) { return TickPump(DeltaSeconds); });
 }
 
 bool FCurlHttpClient::TickPump(float DeltaSeconds)

@@ -47,5 +47,6 @@ private:
     std::vector<std::unique_ptr<FRequest>> Requests;
     FTSTicker& Ticker;
     FTSTicker::FDelegateHandle TickerHandle;
+    std::weak_ptr<int> TickerToken;
     bool bTicking = false;
 };

@@ -194,4 +194,24 @@ TEST(CurlHttpClient, CompletionsArriveFromTheTickerAndItStopsWhenIdle)
     Ticker.Tick(0.016f);
     EXPECT_EQ(Ticker.NumTickers(), 0);
 }
+
+TEST(CurlHttpClient, ATickerResetDoesNotStrandLaterRequests)
+{
+    FTSTicker Ticker;
+    FCurlHttpClient Client(Ticker);
+    FLoopbackServer Server(std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"));
+    Client.Get(Server.Url("/antes"), 30.0, [](const FHttpResponse&) {});
+    Ticker.Reset();
+    std::optional<FHttpResponse> Result;
+    Client.Get(Server.Url("/despues"), 30.0, [&Result](const FHttpResponse& Response) { Result = Response; });
+    EXPECT_EQ(Ticker.NumTickers(), 1);
+    for (int Frame = 0; Frame < 1000 && !Result; ++Frame)
+    {
+        Ticker.Tick(0.016f);
+        Server.Pump();
+        Client.WaitForActivity(10);
+    }
+    ASSERT_TRUE(Result.has_value());
+    EXPECT_EQ(Result->Body, "ok");
+}
 } // namespace
