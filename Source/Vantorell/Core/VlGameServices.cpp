@@ -1,8 +1,10 @@
 #include "Vantorell/Core/VlGameServices.h"
 
 #include "Platform/Core/Object.h"
+#include "Vantorell/Core/VlCommsSubsystem.h"
+#include "Vantorell/Core/VlMissionClock.h"
 
 std::vector<const UClass*> VlGameServices::GetServiceClasses()
 {
-    return {};
+    return {UVlMissionClock::StaticClass(), UVlCommsSubsystem::StaticClass()};
 }
