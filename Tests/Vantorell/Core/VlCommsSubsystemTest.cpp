@@ -353,7 +353,7 @@ TEST_F(VlCommsSubsystemTest, RestoredMessageAlreadyDueArrivesAtTheNextAdvance)
 TEST_F(VlCommsSubsystemTest, ResetKeepsTheTransmitterPowerAndForgetsTheRest)
 {
     SetUpDirectLink();
-    const int32_t Id = Queue(EVlMessagePriority::Personal, "pendiente");
+    Queue(EVlMessagePriority::Personal, "pendiente");
     ASSERT_TRUE(Comms->SendNext());
     FVlCommsSaveState Saved;
     ASSERT_TRUE(VlRecord::FromJsonString(Comms->SaveSectionJson(), Saved));
@@ -369,7 +369,6 @@ TEST_F(VlCommsSubsystemTest, ResetKeepsTheTransmitterPowerAndForgetsTheRest)
     // The delivery of the message sent before the reset is gone with it.
     Clock->AdvanceBy(2.0 * DaySeconds, FText::GetEmpty());
     EXPECT_TRUE(Probe->Arrived.empty());
-    (void)Id;
 }
 
 TEST_F(VlCommsSubsystemTest, SectionKeepsItsKeysAndRefusesUnreadableText)

@@ -470,6 +470,12 @@ TEST_F(VlMissionClockTest, SavingAndRestoringKeepsNamedEventsAndTheirHandles)
     EXPECT_TRUE(Clock->IsPaused());
     EXPECT_TRUE(Probe->Pauses.empty());
     EXPECT_EQ(Clock->NumScheduled(), 3); // two named events and the native callback kept
+    FVlClockSaveState Original;
+    FVlClockSaveState Restored;
+    ASSERT_TRUE(VlRecord::FromJsonString(Section, Original));
+    ASSERT_TRUE(VlRecord::FromJsonString(Clock->SaveSectionJson(), Restored));
+    EXPECT_EQ(Restored.NamedEventHandles, Original.NamedEventHandles);
+    EXPECT_EQ(Restored.NamedEventHandles.back(), Saved);
     EXPECT_GT(Clock->ScheduleCallbackAt(9000.0, [] {}), Saved);
     EXPECT_TRUE(Probe->Log.empty());
 
