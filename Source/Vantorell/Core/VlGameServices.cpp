@@ -3,8 +3,9 @@
 #include "Platform/Core/Object.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlSettingsSubsystem.h"
 
 std::vector<const UClass*> VlGameServices::GetServiceClasses()
 {
-    return {UVlMissionClock::StaticClass(), UVlCommsSubsystem::StaticClass()};
+    return {UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlCommsSubsystem::StaticClass()};
 }
