@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@
 #include "Vantorell/Narrative/VlChapterScript.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+
+// Names show as their text in test failures.
+inline void PrintTo(const FName& Name, std::ostream* Out)
+{
+    *Out << '"' << Name.ToString() << '"';
+}
 
 // A chapter whose beats the test supplies through Build. Registered as "prueba".
 class UVlTestChapter : public UVlChapterScript
