@@ -28,8 +28,13 @@
 #include "Vantorell/Narrative/VlMissionStep.h"
 
 class UGameInstance;
+class UVlCommsSubsystem;
+class UVlEducationSubsystem;
+class UVlMissionClock;
 class UVlMissionSubsystem;
 class UVlNarrativeSubsystem;
+class UVlResourceSubsystem;
+class UVlSpaceWeatherSubsystem;
 
 class UVlChapterScript : public UObject
 {
@@ -84,7 +89,12 @@ public:
 
     // The services of that game instance; null without a narrative service, a game instance or the
     // service itself.
+    UVlMissionClock* GetMissionClock() const;
+    UVlCommsSubsystem* GetCommsSubsystem() const;
+    UVlEducationSubsystem* GetEducationSubsystem() const;
     UVlMissionSubsystem* GetMissionSubsystem() const;
+    UVlResourceSubsystem* GetResourceSubsystem() const;
+    UVlSpaceWeatherSubsystem* GetSpaceWeatherSubsystem() const;
 
     // The narrative service's flags; false / nothing without one.
     bool HasFlag(FName Flag) const;
@@ -109,6 +119,8 @@ public:
     FVlChapterBeat& AddActionBeat(FName Id, FVlChapterBeat::FAction Action);
     // Emits the presentation cue on entry.
     FVlChapterBeat& AddCueBeat(FName Id, FName CueType, FName Param);
+    // Advances the mission clock on entry.
+    FVlChapterBeat& AddClockBeat(FName Id, double Seconds, FText Reason);
     // Waits until Seconds have passed since entry.
     FVlChapterBeat& AddWaitBeat(FName Id, float Seconds);
     // Waits for a story flag.
@@ -122,6 +134,8 @@ public:
     // Shows a guide step (its Id defaults to the beat's, its chapter is this one) and waits for its
     // completion flag; on exit completes the step if the guide still holds it.
     FVlChapterBeat& AddStepBeat(FName Id, FVlMissionStep Step);
+    // Waits until a message with that tag has been delivered.
+    FVlChapterBeat& AddWaitMessageBeat(FName Id, FName Tag);
 
 private:
     // Open while the runner or a beat callback runs; a Tick from inside one does nothing.

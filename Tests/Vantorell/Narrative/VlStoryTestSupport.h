@@ -12,6 +12,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Ticker.h"
 #include "Support/VlTempTree.h"
+#include "Vantorell/Core/VlCommsSubsystem.h"
+#include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Narrative/VlChapterRegistry.h"
 #include "Vantorell/Narrative/VlChapterScript.h"
@@ -121,6 +123,8 @@ public:
     {
         bool bSettings = true;
         bool bMission = true;
+        // The mission clock and communications with Earth.
+        bool bClockAndComms = false;
     };
 
     FVlStoryGame() : FVlStoryGame(FOptions{}) {}
@@ -133,6 +137,11 @@ public:
         UVlTestChapter::StartStatesApplied = 0;
 
         std::vector<const UClass*> Classes{UVlNarrativeSubsystem::StaticClass()};
+        if (Options.bClockAndComms)
+        {
+            Classes.push_back(UVlMissionClock::StaticClass());
+            Classes.push_back(UVlCommsSubsystem::StaticClass());
+        }
         if (Options.bSettings)
         {
             Classes.push_back(UVlSettingsSubsystem::StaticClass());
@@ -164,6 +173,8 @@ public:
     UVlNarrativeSubsystem* Narrative() const { return GetNarrativeSubsystem(Game.get()); }
     UVlMissionSubsystem* Mission() const { return Game->GetSubsystem<UVlMissionSubsystem>(); }
     UVlSettingsSubsystem* Settings() const { return GetSettingsSubsystem(Game.get()); }
+    UVlMissionClock* Clock() const { return GetMissionClock(Game.get()); }
+    UVlCommsSubsystem* Comms() const { return Game->GetSubsystem<UVlCommsSubsystem>(); }
     std::vector<std::string>& Events() const { return Recorder->Events; }
 
     // One frame of the core ticker, as the frame loop runs it.
