@@ -2,13 +2,17 @@
 
 #include "Platform/Config/ConfigFile.h"
 #include "Platform/Core/StringUtil.h"
+#include "Platform/Files/FileHelper.h"
 #include "Platform/Files/FileManager.h"
 #include "Platform/Files/Paths.h"
 #include "Vantorell/Core/VlLog.h"
+#include "Platform/Http/HttpClient.h"
 #include "Vantorell/Data/VlDonki.h"
+#include "Vantorell/Data/VlDonkiUpdateState.h"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <set>
 
 namespace
@@ -57,6 +61,54 @@ std::string DonkiFileName(std::string_view EventType, const FVlDonkiWindow& Wind
 {
     return VlString::Printf("%.*s_%s_%s.json", static_cast<int>(EventType.size()), EventType.data(),
                             Window.Start.c_str(), Window.End.c_str());
+}
+
+// Percent-encodes everything but the unreserved characters of an address.
+std::string UrlEncode(std::string_view Text)
+{
+    std::string Encoded;
+    for (char C : Text)
+    {
+        const unsigned char Byte = static_cast<unsigned char>(C);
+        if (std::isalnum(Byte) || C == '-' || C == '.' || C == '_' || C == '~')
+        {
+            Encoded.push_back(C);
+        }
+        else
+        {
+            Encoded += VlString::Printf("%%%02X", Byte);
+        }
+    }
+    return Encoded;
+}
+
+void LogUnavailable(const std::string& EventType)
+{
+    UE_LOG(LogVantorell, Log, "Datos reales: DONKI %s no disponible (sin red o error); se usa la semilla.",
+           EventType.c_str());
+}
+
+// One finished request: caches an acceptable answer and counts it down in the update.
+void HandleDonkiAnswer(FVlDonkiUpdateState& State, const std::string& EventType, const std::string& CachePath,
+                       const FHttpResponse& Response)
+{
+    if (!Response.bSucceeded || Response.ResponseCode != 200)
+    {
+        LogUnavailable(EventType);
+    }
+    else if (FVlRealDataSource::IsAcceptableDonkiAnswer(EventType, Response.Body))
+    {
+        if (FFileHelper::SaveStringToFile(Response.Body, CachePath))
+        {
+            ++State.Saved;
+        }
+        else
+        {
+            UE_LOG(LogVantorell, Log, "Datos reales: no se pudo guardar %s; se mantiene la copia anterior.",
+                   CachePath.c_str());
+        }
+    }
+    State.FinishOne();
 }
 
 // Non-empty value of a key; false for an absent or empty one (both leave the setting alone).
@@ -238,4 +290,52 @@ bool FVlRealDataSource::IsAcceptableDonkiAnswer(std::string_view EventType, std:
     }
     std::vector<FVlSpaceWeatherEvent> Events;
     return VlDonki::ParseResponse(EventType, Body, Events) > 0;
+}
+
+FVlDonkiWindow FVlRealDataSource::LiveWindow(FDateTime NowUtc) const
+{
+    const FDateTime First = NowUtc - FTimespan::FromHours(24.0 * LiveDays);
+    return {First.ToString("%Y-%m-%d"), NowUtc.ToString("%Y-%m-%d")};
+}
+
+void FVlRealDataSource::RequestDonkiUpdate(TUniqueFunction<void(int32_t)> OnComplete) const
+{
+    RequestDonkiUpdateAt(FDateTime::UtcNow(), std::move(OnComplete));
+}
+
+void FVlRealDataSource::RequestDonkiUpdateAt(FDateTime NowUtc, TUniqueFunction<void(int32_t)> OnComplete) const
+{
+    IHttpClient& Http = FHttpModule::Get();
+    if (!Http.IsAvailable() || EventTypes.empty())
+    {
+        if (OnComplete)
+        {
+            OnComplete(0);
+        }
+        return;
+    }
+    const FVlDonkiWindow Window = LiveWindow(NowUtc);
+    // Shared by the requests only: the update outlives this source.
+    const auto State = std::make_shared<FVlDonkiUpdateState>();
+    State->Pending = static_cast<int32_t>(EventTypes.size());
+    State->OnComplete = std::move(OnComplete);
+    const std::string Folder = FPaths::Combine(CacheRoot(), "donki");
+    FFileManager::MakeDirectory(Folder, true);
+    for (const std::string& Type : EventTypes)
+    {
+        if (!IsAsciiLetters(Type))
+        {
+            // Never reaches an address or a file name, but still counts, so the update ends.
+            LogUnavailable(Type);
+            State->FinishOne();
+            continue;
+        }
+        const std::string Url = VlString::Printf("%s/%s?startDate=%s&endDate=%s", BaseUrl.c_str(), UrlEncode(Type).c_str(),
+                                                 UrlEncode(Window.Start).c_str(), UrlEncode(Window.End).c_str());
+        std::string CachePath = FPaths::Combine(Folder, DonkiFileName(Type, Window));
+        Http.Get(Url, RequestTimeoutSeconds,
+                 [State, Type, CachePath = std::move(CachePath)](const FHttpResponse& Response) {
+                     HandleDonkiAnswer(*State, Type, CachePath, Response);
+                 });
+    }
 }

@@ -73,6 +73,17 @@ public:
         return VlDoseSeries::InterpolateDoseRate(Series, Utc, MaxGapHours);
     }
 
+    // Downloads the DONKI answers of the last LiveDays days for every type of EventTypes (one GET
+    // each, 30 s time-out, all at once) and caches the acceptable ones, each written whole through
+    // a temporary file. Returns at once; OnComplete receives the number of answers saved exactly
+    // once, after the last request has finished (at once with 0 when HTTP is unavailable).
+    void RequestDonkiUpdate(TUniqueFunction<void(int32_t)> OnComplete) const;
+    // The same with the clock's reading given: the window ends on NowUtc's day.
+    void RequestDonkiUpdateAt(FDateTime NowUtc, TUniqueFunction<void(int32_t)> OnComplete) const;
+
+    // The window of the last LiveDays days ending on NowUtc's day.
+    FVlDonkiWindow LiveWindow(FDateTime NowUtc) const;
+
     // Whether a 200 answer for EventType is worth caching: a JSON array with at least one readable
     // record of the type, or exactly "[]" once trimmed (the service's "nothing happened").
     static bool IsAcceptableDonkiAnswer(std::string_view EventType, std::string_view Body);
