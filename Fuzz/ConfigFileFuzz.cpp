@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     {
         File.SetString(Section, Key, Value);
         VlFuzz::Check(File.GetString(Section, Key, String) && String == Value, "a value set reads back");
-        VlFuzz::Check(File.Flush(), "the file writes");
+        // The text Flush would write, without its sync to disk on every run.
+        VlFuzz::WriteFile(Path, File.ToText());
         FConfigFile Written;
         VlFuzz::Check(Written.Read(Path.string()) && Written.GetString(Section, Key, String) && String == Value,
                       "a value set reads back from the file");
