@@ -1,8 +1,11 @@
 #include "Vantorell/Core/VlGameServices.h"
 
 #include "Platform/Core/Object.h"
+#include "Vantorell/Core/VlCommsSubsystem.h"
+#include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlSettingsSubsystem.h"
 
 std::vector<const UClass*> VlGameServices::GetServiceClasses()
 {
-    return {};
+    return {UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlCommsSubsystem::StaticClass()};
 }
