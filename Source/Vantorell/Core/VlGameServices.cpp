@@ -4,8 +4,10 @@
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
+#include "Vantorell/Education/VlEducationSubsystem.h"
 
 std::vector<const UClass*> VlGameServices::GetServiceClasses()
 {
-    return {UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlCommsSubsystem::StaticClass()};
+    return {UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlCommsSubsystem::StaticClass(),
+            UVlEducationSubsystem::StaticClass()};
 }

@@ -1,6 +1,7 @@
 #include "Vantorell/Education/VlEducationSubsystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/Core/MathUtil.h"
 #include "Platform/Core/StringUtil.h"
@@ -8,6 +9,9 @@
 #include "Platform/Files/FileManager.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Json/JsonRecord.h"
+#include "Vantorell/Core/VlCommsMessage.h"
+#include "Vantorell/Core/VlCommsSubsystem.h"
+#include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Education/VlChallengeBuilder.h"
 #include "Vantorell/Education/VlChallengeDefinitionReader.h"
@@ -23,8 +27,13 @@ bool ContainsName(const std::vector<FName>& Names, FName Name)
 
 void UVlEducationSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
+    UVlCommsSubsystem* Comms = Collection.InitializeDependency<UVlCommsSubsystem>();
     Collection.InitializeDependency<UVlSettingsSubsystem>();
     LoadChallengeDefinitions();
+    if (Comms != nullptr)
+    {
+        Comms->OnMessageArrived.AddDynamic(this, &UVlEducationSubsystem::HandleMessageArrived);
+    }
 }
 
 void UVlEducationSubsystem::Deinitialize()
@@ -282,16 +291,50 @@ bool UVlEducationSubsystem::LoadSectionJson(const std::string& Json)
 
 FVlNamedValues UVlEducationSubsystem::GatherLiveValues() const
 {
-    return FVlNamedValues();
+    FVlNamedValues Live;
+    const UVlMissionClock* Clock = GetMissionClock(GetGameInstance());
+    if (Clock == nullptr)
+    {
+        return Live;
+    }
+    // Whole millions of km, halves upward.
+    Live.Set("distancia_mkm", std::floor(Clock->GetEarthMarsDistanceKm() / 1.0e6 + 0.5));
+    const FVlSkyPosition Earth = Clock->GetEarthPosition();
+    if (Earth.ElevationDeg > 0.0)
+    {
+        Live.Set("tierra_az", Earth.AzimuthDeg);
+        Live.Set("tierra_el", Earth.ElevationDeg);
+    }
+    return Live;
 }
 
-double UVlEducationSubsystem::SendHelpFromEarth(const FText&)
+double UVlEducationSubsystem::SendHelpFromEarth(const FText& HelpText)
 {
-    return -1.0;
+    UVlCommsSubsystem* Comms = UGameInstance::GetSubsystem<UVlCommsSubsystem>(GetGameInstance());
+    const UVlMissionClock* Clock = GetMissionClock(GetGameInstance());
+    if (Comms == nullptr || Clock == nullptr)
+    {
+        return -1.0;
+    }
+    const double TeamSeconds = EarthTeamMinutes * 60.0;
+    const double OneWaySeconds = Clock->GetOneWayLightDelaySeconds();
+    // The request travels to Earth (the extra delay holds it and the team's time); the service adds
+    // the light time of the answer's trip back to Mars.
+    State.HelpMessageId = Comms->SendFromEarth(
+        EVlMessagePriority::Ciencia, FName("control_de_mision"),
+        FName(VlString::Printf("ayuda_%s", State.ChallengeId.ToString().c_str())),
+        NSLOCTEXT("VlEducation", "HelpSubject", "Ayuda del centro de control"), HelpText, TeamSeconds + OneWaySeconds);
+    return TeamSeconds + 2.0 * OneWaySeconds;
 }
 
-void UVlEducationSubsystem::HandleMessageArrived(const FVlCommsMessage&)
+void UVlEducationSubsystem::HandleMessageArrived(const FVlCommsMessage& Message)
 {
+    if (!State.bActive || State.HelpMessageId == 0 || Message.Id != State.HelpMessageId)
+    {
+        return;
+    }
+    State.bHelpReceived = true;
+    OnHelpArrived.Broadcast(Message.Body, true);
 }
 
 void UVlEducationSubsystem::SetSolvedFlag(FName)
