@@ -16,6 +16,7 @@
 #include "Vantorell/Education/VlChallengeBuilder.h"
 #include "Vantorell/Education/VlChallengeDefinitionReader.h"
 #include "Vantorell/Education/VlChallengeGrading.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
 namespace
 {
@@ -28,6 +29,7 @@ bool ContainsName(const std::vector<FName>& Names, FName Name)
 void UVlEducationSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
     UVlCommsSubsystem* Comms = Collection.InitializeDependency<UVlCommsSubsystem>();
+    Collection.InitializeDependency<UVlNarrativeSubsystem>();
     Collection.InitializeDependency<UVlSettingsSubsystem>();
     LoadChallengeDefinitions();
     if (Comms != nullptr)
@@ -337,8 +339,12 @@ void UVlEducationSubsystem::HandleMessageArrived(const FVlCommsMessage& Message)
     OnHelpArrived.Broadcast(Message.Body, true);
 }
 
-void UVlEducationSubsystem::SetSolvedFlag(FName)
+void UVlEducationSubsystem::SetSolvedFlag(FName ChallengeId)
 {
+    if (UVlNarrativeSubsystem* Narrative = GetNarrativeSubsystem(GetGameInstance()))
+    {
+        Narrative->SetFlag(MakeSolvedFlag(ChallengeId));
+    }
 }
 
 UVlEducationSubsystem* GetEducationSubsystem(const UGameInstance* GameInstance)

@@ -185,6 +185,7 @@ TEST_F(VlEducationSubsystemTest, CorrectAnswerRecordsTheChallengeAndItsPageOnce)
     EXPECT_EQ(Game->Probe->Pages, std::vector<FName>({"pagina_mgg"})) << "raised only when newly unlocked";
     EXPECT_EQ(Game->Probe->Solved, std::vector<FName>({"mgg", "mgg"}));
     EXPECT_EQ(Education->GetActiveVariant().Prompt.ToString(), "Cadete: {mgg} mg/g.") << "also after the end";
+    EXPECT_TRUE(Game->Narrative->HasFlag("reto_mgg_resuelto"));
 
     Education->UnlockNotebookPage("otra");
     EXPECT_TRUE(Education->IsPageUnlocked("otra"));

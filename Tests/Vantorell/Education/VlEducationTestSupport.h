@@ -13,6 +13,7 @@
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
 class UVlEducationProbe : public UObject
 {
@@ -52,10 +53,12 @@ struct FVlEducationGame
         FTSTicker::GetCoreTicker().Reset();
         GameInstance = NewObject<UGameInstance>(nullptr);
         GameInstance->Init({UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(),
-                            UVlCommsSubsystem::StaticClass(), UVlEducationSubsystem::StaticClass()});
+                            UVlCommsSubsystem::StaticClass(), UVlNarrativeSubsystem::StaticClass(),
+                            UVlEducationSubsystem::StaticClass()});
         Clock = GetMissionClock(GameInstance.get());
         Settings = GetSettingsSubsystem(GameInstance.get());
         Comms = GameInstance->GetSubsystem<UVlCommsSubsystem>();
+        Narrative = GetNarrativeSubsystem(GameInstance.get());
         Education = GetEducationSubsystem(GameInstance.get());
         Probe = NewObject<UVlEducationProbe>(nullptr);
         if (Education != nullptr)
@@ -85,6 +88,7 @@ struct FVlEducationGame
     UVlMissionClock* Clock = nullptr;
     UVlSettingsSubsystem* Settings = nullptr;
     UVlCommsSubsystem* Comms = nullptr;
+    UVlNarrativeSubsystem* Narrative = nullptr;
     UVlEducationSubsystem* Education = nullptr;
     TUniqueObjectPtr<UVlEducationProbe> Probe;
 };
