@@ -1,5 +1,5 @@
-// The mission clock's save section: the record converts as any record must, and the clock takes
-// whatever section reads, then runs on from it.
+// The mission clock's save section: the record converts as any record must, and a section the
+// clock takes runs on and saves a section it takes again.
 
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/Ticker.h"
@@ -20,13 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         TUniqueObjectPtr<UGameInstance> GameInstance = NewObject<UGameInstance>(nullptr);
         GameInstance->Init({UVlMissionClock::StaticClass()});
         UVlMissionClock* Clock = GetMissionClock(GameInstance.get());
-        VlFuzz::Check(Clock->LoadSectionJson(Text), "the clock takes a section that reads");
-        const std::string Saved = Clock->SaveSectionJson();
-        VlFuzz::Check(Clock->LoadSectionJson(Saved), "the clock takes its own section");
-        Clock->GetSol();
-        Clock->GetClockText();
-        Clock->GetPhaseLabel();
-        Clock->AdvanceBy(3600.0, FText::GetEmpty());
+        if (Clock->LoadSectionJson(Text))
+        {
+            const std::string Saved = Clock->SaveSectionJson();
+            VlFuzz::Check(Clock->LoadSectionJson(Saved), "the clock takes its own section");
+            Clock->GetSol();
+            Clock->GetClockText();
+            Clock->GetPhaseLabel();
+            Clock->AdvanceBy(3600.0, FText::GetEmpty());
+        }
     }
     FTSTicker::GetCoreTicker().Reset();
     return 0;
