@@ -135,7 +135,7 @@ void FVlFontCache::LoadFaces()
     FT_Library Lib = nullptr;
     if (FT_Init_FreeType(&Lib) != 0)
     {
-        UE_LOG(LogFont, Error, "Fuentes: FreeType no arranca; el texto no se medira ni se dibujara");
+        UE_LOG(LogFont, Error, "Fonts: FreeType did not start; text will neither measure nor draw");
         return;
     }
     Library = Lib;
@@ -144,7 +144,7 @@ void FVlFontCache::LoadFaces()
         FT_Face Handle = nullptr;
         if (!std::filesystem::exists(FacePaths[I]) || FT_New_Face(Lib, FacePaths[I], 0, &Handle) != 0)
         {
-            UE_LOG(LogFont, Warning, "Fuentes: no se pudo leer %s", FacePaths[I]);
+            UE_LOG(LogFont, Warning, "Fonts: cannot read %s", FacePaths[I]);
             continue;
         }
         Faces[I] = std::make_unique<FFace>();
