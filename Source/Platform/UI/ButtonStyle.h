@@ -8,10 +8,13 @@
 
 struct FButtonStyle
 {
-    FSlateBrush Normal;
-    FSlateBrush Hovered;
-    FSlateBrush Pressed;
-    FSlateBrush Disabled;
+    // A default style draws nothing behind the content.
+    static constexpr FSlateBrush NoBrush{ESlateBrushDrawType::NoDrawType};
+
+    FSlateBrush Normal = NoBrush;
+    FSlateBrush Hovered = NoBrush;
+    FSlateBrush Pressed = NoBrush;
+    FSlateBrush Disabled = NoBrush;
     FMargin NormalPadding;
     FMargin PressedPadding;
 

@@ -21,7 +21,7 @@ bool FSlateInputInjector::Send(const FVlInputEvent& Event)
     FSlateApplication& Application = FSlateApplication::Get();
     Application.PrepassNow();
     const bool bHandled = Application.ProcessInputEvent(Event);
-    if (!bHandled)
+    if (!bHandled && Event.Type != EVlInputEventType::CursorMove)
     {
         PassedToGame.push_back(Event);
     }

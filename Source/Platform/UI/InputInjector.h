@@ -4,7 +4,7 @@
 // point, the wheel. Each action is sent as the device events the window would produce, through
 // the application's input routing, after laying the tree out afresh (so widgets added since the
 // last frame can be hit). What the interface did not take is kept, in order, as the events the
-// game's input would have received.
+// game's input would have received (cursor moves, which both see, are not kept).
 
 #include "Platform/Input/InputEvent.h"
 

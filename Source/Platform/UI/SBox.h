@@ -9,6 +9,9 @@
 class SBox : public SCompoundWidget
 {
 public:
+    // Only sizes: it is never hit itself, so a click on its empty parts reaches what lies behind.
+    SBox() { SetVisibility(EVisibility::SelfHitTestInvisible); }
+
     std::string_view GetTypeName() const override { return "SBox"; }
 
     void SetWidthOverride(TAttribute<float> Width) { WidthOverride = std::move(Width); }

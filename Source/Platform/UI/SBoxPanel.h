@@ -66,7 +66,8 @@ public:
     std::shared_ptr<SWidget> GetChildAt(int32_t Index) const override;
 
 protected:
-    explicit SBoxPanel(bool bInVertical) : bVertical(bInVertical) {}
+    // Only lays out: its empty parts are never hit, so a click there reaches what lies behind.
+    explicit SBoxPanel(bool bInVertical) : bVertical(bInVertical) { SetVisibility(EVisibility::SelfHitTestInvisible); }
 
     FVector2D ComputeDesiredSize() const override;
     float ComputeDesiredHeightForWidth(float Width) const override;

@@ -18,6 +18,9 @@ public:
         int32_t ZOrder = 0;
     };
 
+    // Only lays out: its empty parts are never hit, so a click there reaches what lies behind.
+    SOverlay() { SetVisibility(EVisibility::SelfHitTestInvisible); }
+
     std::string_view GetTypeName() const override { return "SOverlay"; }
 
     // A slot above all slots of the same or lower z-order.
