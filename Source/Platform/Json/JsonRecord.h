@@ -404,8 +404,8 @@ VlJson::FValue ToJson(const T& Value)
 }
 
 // Reads Json into Value. Records are read in place (members absent from Json keep Value's own);
-// every other kind is replaced. On false Value may be partly changed: the FromJsonString and
-// ReadRecord entry points below are the ones that leave the destination untouched.
+// every other kind is replaced. On false Value may be partly changed: FromJsonValue and
+// FromJsonString below are the entry points that leave the destination untouched.
 template <typename T>
 bool FromJson(const VlJson::FValue& Json, T& Value)
 {
