@@ -6,10 +6,20 @@
 #include "Platform/Render/SlateBrush.h"
 #include "Platform/UI/Margin.h"
 
+namespace VlButtonStylePrivate
+{
+constexpr FSlateBrush MakeNoBrush()
+{
+    FSlateBrush Brush;
+    Brush.DrawAs = ESlateBrushDrawType::NoDrawType;
+    return Brush;
+}
+} // namespace VlButtonStylePrivate
+
+// A default style draws nothing behind the content.
 struct FButtonStyle
 {
-    // A default style draws nothing behind the content.
-    static constexpr FSlateBrush NoBrush{ESlateBrushDrawType::NoDrawType};
+    static constexpr FSlateBrush NoBrush = VlButtonStylePrivate::MakeNoBrush();
 
     FSlateBrush Normal = NoBrush;
     FSlateBrush Hovered = NoBrush;
