@@ -1,27 +1,11 @@
 #include "Platform/Core/EnumReflection.h"
 
+#include "Platform/Core/StringUtil.h"
+
 namespace VlEnum
 {
 namespace
 {
-char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
-bool EqualsIgnoreCase(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size())
-    {
-        return false;
-    }
-    for (std::size_t Index = 0; Index < A.size(); ++Index)
-    {
-        if (LowerAscii(A[Index]) != LowerAscii(B[Index]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 constexpr std::string_view Separator = "::";
 } // namespace
 
@@ -30,7 +14,7 @@ bool FindValueIndex(const FEnumDescriptor& Descriptor, std::string_view Name, st
     const std::size_t SeparatorAt = Name.rfind(Separator);
     if (SeparatorAt != std::string_view::npos)
     {
-        if (!EqualsIgnoreCase(Name.substr(0, SeparatorAt), Descriptor.TypeName))
+        if (!VlString::EqualsIgnoreCase(Name.substr(0, SeparatorAt), Descriptor.TypeName))
         {
             return false;
         }
@@ -38,7 +22,7 @@ bool FindValueIndex(const FEnumDescriptor& Descriptor, std::string_view Name, st
     }
     for (std::size_t Index = 0; Index < Descriptor.ValueNames.size(); ++Index)
     {
-        if (EqualsIgnoreCase(Name, Descriptor.ValueNames[Index]))
+        if (VlString::EqualsIgnoreCase(Name, Descriptor.ValueNames[Index]))
         {
             OutIndex = Index;
             return true;

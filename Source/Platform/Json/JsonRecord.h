@@ -42,7 +42,9 @@
 #include <vector>
 
 #include "Platform/Core/EnumReflection.h"
+#include "Platform/Core/DateTime.h"
 #include "Platform/Core/Name.h"
+#include "Platform/Core/Text.h"
 #include "Platform/Json/Json.h"
 
 namespace VlRecord
@@ -107,6 +109,34 @@ struct TJsonCodec<FName>
     {
         Out = FName(Text);
         return true;
+    }
+};
+
+// Texts are written as the string they show and read back as plain (not localised) texts.
+template <>
+struct TJsonCodec<FText>
+{
+    static VlJson::FValue Write(const FText& Text) { return VlJson::FValue(Text.ToString()); }
+    static bool Read(const VlJson::FValue& Json, FText& Out)
+    {
+        if (!Json.is_string())
+        {
+            return false;
+        }
+        Out = FText::FromString(Json.get<std::string>());
+        return true;
+    }
+};
+
+// Date-times are written "YYYY-MM-DDThh:mm:ss.sssZ" (whole milliseconds) and read from any
+// ISO 8601 form.
+template <>
+struct TJsonCodec<FDateTime>
+{
+    static VlJson::FValue Write(const FDateTime& DateTime) { return VlJson::FValue(DateTime.ToIso8601()); }
+    static bool Read(const VlJson::FValue& Json, FDateTime& Out)
+    {
+        return Json.is_string() && FDateTime::ParseIso8601(Json.get_ref<const std::string&>(), Out);
     }
 };
 
@@ -374,8 +404,8 @@ VlJson::FValue ToJson(const T& Value)
 }
 
 // Reads Json into Value. Records are read in place (members absent from Json keep Value's own);
-// every other kind is replaced. On false Value may be partly changed: the FromJsonString and
-// ReadRecord entry points below are the ones that leave the destination untouched.
+// every other kind is replaced. On false Value may be partly changed: FromJsonValue and
+// FromJsonString below are the entry points that leave the destination untouched.
 template <typename T>
 bool FromJson(const VlJson::FValue& Json, T& Value)
 {

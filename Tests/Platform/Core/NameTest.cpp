@@ -13,12 +13,12 @@ const FName StaticName("NombreEstatico");
 
 TEST(Name, EqualIgnoringCaseIncludingSpanishLetters)
 {
-    EXPECT_EQ(FName("cap24"), FName("CAP24"));
+    EXPECT_EQ(FName("pruebacap24"), FName("PRUEBACAP24"));
     EXPECT_EQ(FName("Órbita"), FName("óRBITA"));
     EXPECT_EQ(FName("ÑANDÚ"), FName("ñandú"));
     EXPECT_NE(FName("orbita"), FName("órbita"));
-    EXPECT_NE(FName("cap24"), FName("cap2"));
-    EXPECT_EQ(FName("cap12"), "CAP12");
+    EXPECT_NE(FName("pruebacap24"), FName("pruebacap2"));
+    EXPECT_EQ(FName("pruebacap12"), "PRUEBACAP12");
 }
 
 TEST(Name, KeepsTheFirstSpelling)
@@ -63,8 +63,8 @@ TEST(Name, ServesAsMapKeyIgnoringCase)
     EXPECT_EQ(Ordered[FName("zeta")], 3);
 
     std::unordered_map<FName, int> Hashed;
-    Hashed[FName("Patron_0_mgg")] = 7;
-    EXPECT_EQ(Hashed.count(FName("PATRON_0_MGG")), 1u);
-    EXPECT_EQ(std::hash<FName>()(FName("Patron_0_mgg")), std::hash<FName>()(FName("patron_0_MGG")));
+    Hashed[FName("Prueba_Patron_0")] = 7;
+    EXPECT_EQ(Hashed.count(FName("PRUEBA_PATRON_0")), 1u);
+    EXPECT_EQ(std::hash<FName>()(FName("Prueba_Patron_0")), std::hash<FName>()(FName("prueba_PATRON_0")));
 }
 } // namespace

@@ -38,8 +38,12 @@ struct FVlTestState
     FName ChapterId;
     std::vector<FName> Finished;
     std::map<FName, FName> Decisions;
+    FText Description;
+    FDateTime SavedAtUtc;
+    std::map<FName, FText> Titles;
     VL_RECORD(FVlTestState, NextID, bAntennaInstalled, TimeScale, MissionSeconds, BigCount, SmallCount, Tag, Mood,
-              Times, History, Variables, Bonds, MoodCounts, Last, ChapterId, Finished, Decisions)
+              Times, History, Variables, Bonds, MoodCounts, Last, ChapterId, Finished, Decisions, Description,
+              SavedAtUtc, Titles)
 };
 
 FVlTestState MakeFullState()
@@ -62,6 +66,9 @@ FVlTestState MakeFullState()
     State.ChapterId = FName("Cap24");
     State.Finished = {FName("cap12"), NAME_None};
     State.Decisions = {{FName("d_orden"), FName("Emergencia")}};
+    State.Description = FText::FromString("Capítulo 24 · c24_inicio");
+    State.SavedAtUtc = FDateTime(2044, 1, 9, 12, 30, 5, 250);
+    State.Titles = {{FName("cap12"), FText::FromString("La antena")}};
     return State;
 }
 } // namespace RecordTest
@@ -85,7 +92,8 @@ TEST(JsonRecord, WritesOneMemberPerFieldInDeclarationOrder)
     EXPECT_EQ(VlRecord::ToJsonString(FVlTestState{}),
               R"({"nextId":1,"bAntennaInstalled":false,"timeScale":1.0,"missionSeconds":0.0,"bigCount":0,)"
               R"("smallCount":0,"tag":"base","mood":"Curioso","times":[],"history":[],"variables":{},"bonds":{},)"
-              R"("moodCounts":{},"last":{"sol":7,"value":1.5},"chapterId":"","finished":[],"decisions":{}})");
+              R"("moodCounts":{},"last":{"sol":7,"value":1.5},"chapterId":"","finished":[],"decisions":{},"description":"",)"
+              R"("savedAtUtc":"0001-01-01T00:00:00.000Z","titles":{}})");
 }
 
 TEST(JsonRecord, EveryKindRoundTripsTextExactly)
@@ -105,10 +113,14 @@ TEST(JsonRecord, EveryKindRoundTripsTextExactly)
     EXPECT_EQ(Loaded.Bonds.at("zeta"), 1.0);
     EXPECT_EQ(Loaded.MoodCounts.at(EVlTestMood::Atento), 2);
     EXPECT_EQ(Loaded.Last.Sol, 3);
-    EXPECT_EQ(Loaded.ChapterId.ToString(), "Cap24");
+    EXPECT_EQ(Loaded.ChapterId, FName("cap24"));
     ASSERT_EQ(Loaded.Finished.size(), 2u);
     EXPECT_TRUE(Loaded.Finished[1].IsNone());
     EXPECT_EQ(Loaded.Decisions.at(FName("D_ORDEN")), FName("emergencia"));
+    EXPECT_EQ(Loaded.Description.ToString(), "Capítulo 24 · c24_inicio");
+    EXPECT_EQ(Loaded.SavedAtUtc, FDateTime(2044, 1, 9, 12, 30, 5, 250));
+    EXPECT_EQ(Loaded.Titles.at(FName("cap12")).ToString(), "La antena");
+    EXPECT_NE(Text.find(R"("savedAtUtc":"2044-01-09T12:30:05.250Z")"), std::string::npos);
     // Unordered maps are written sorted so equal content gives equal text.
     EXPECT_NE(Text.find(R"("bonds":{"alfa":2.0,"mu":3.0,"zeta":1.0})"), std::string::npos);
     EXPECT_NE(Text.find(R"("timeScale":0.1,)"), std::string::npos);
@@ -177,6 +189,8 @@ TEST(JsonRecord, TextThatDoesNotConvertChangesNothing)
         {R"({"moodCounts":{"Nadie":1}})", "a map key that is no enumerator"},
         {R"({"last":3})", "a number where a record belongs"},
         {R"({"chapterId":7})", "a number where a name belongs"},
+        {R"({"savedAtUtc":"ayer"})", "a date-time that does not parse"},
+        {R"({"description":null})", "null where a text belongs"},
         {"{\"times\":" + std::string(200, '[') + std::string(200, ']') + "}", "nested too deeply"},
     };
     for (const FCase& Case : Cases)

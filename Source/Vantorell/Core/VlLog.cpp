@@ -1,0 +1,3 @@
+#include "Vantorell/Core/VlLog.h"
+
+DEFINE_LOG_CATEGORY(LogVantorell);
