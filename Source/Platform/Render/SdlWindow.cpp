@@ -50,7 +50,6 @@ bool FVlSdlWindow::Open(const std::string& Title, int32_t Width, int32_t Height)
     if (!Window)
     {
         UE_LOG(LogRender, Warning, "Render: SDL cannot open a window: %s", SDL_GetError());
-        SDL_QuitSubSystem(Subsystems);
         return false;
     }
     Context = SDL_GL_CreateContext(Window);
@@ -78,7 +77,9 @@ void FVlSdlWindow::Close()
     {
         SDL_DestroyWindow(Window);
         Window = nullptr;
-        SDL_QuitSubSystem(Subsystems);
+        // SDL's video stays up for the life of the process, like the display connection and the GL
+        // driver it holds: closing them unloads the driver while it still owns memory, which the
+        // leak checker then cannot tell from ours.
     }
 }
 
