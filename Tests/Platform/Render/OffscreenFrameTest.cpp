@@ -213,6 +213,8 @@ TEST(NullViewport, EndsAScreenshotRequestWithAWarningAndNoFile)
     ASSERT_EQ(Viewport.Open({EVlViewportKind::Null, 320, 200}), EVlViewportKind::Null);
     FSlateDrawElement::MakeBox(Viewport.GetInterfaceElements(), 0, FSlateRect(0, 0, 10, 10), FSlateBrush());
     EXPECT_EQ(Viewport.GetInterfaceElements().GetElements().size(), 1u) << "elements are still recorded";
+    Viewport.SetMouseCaptured(true);
+    EXPECT_TRUE(Viewport.IsMouseCaptured()) << "the game's choice is kept without a window";
 
     FLogCapture Capture(false);
     const fs::path Path = fs::temp_directory_path() / ("vl_null_" + std::to_string(::getpid()) + ".png");
