@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Ticker.h"
 #include "Platform/Http/FakeHttpClient.h"
 #include "Platform/Http/HttpClient.h"
@@ -132,7 +133,15 @@ protected:
 
 TEST_F(VlSpaceWeatherSubsystemTest, HistoricWindowLoadsWithQuietBaselineAndMeasuredExtremes)
 {
+    FLogCapture Log(false);
     StartGame();
+    const std::vector<FCapturedLogMessage> Messages = Log.Messages();
+    const auto Loaded = std::find_if(Messages.begin(), Messages.end(), [](const FCapturedLogMessage& Message) {
+        return Message.Message.rfind("Clima espacial: ", 0) == 0;
+    });
+    ASSERT_NE(Loaded, Messages.end());
+    EXPECT_EQ(Loaded->Verbosity, ELogVerbosity::Log);
+    EXPECT_NE(Loaded->Message.find(" eventos DONKI (2017-09-04..2017-09-16), "), std::string::npos) << Loaded->Message;
     EXPECT_TRUE(Weather->HasData());
     EXPECT_EQ(Weather->GetMode(), EVlSpaceWeatherMode::Historico2017);
     EXPECT_EQ(Weather->GetWindowStartUtc(), FDateTime(2017, 9, 4));
@@ -653,10 +662,11 @@ TEST_F(VlSpaceWeatherSubsystemTest, MissionDayThroughTheClockCarriesFlareNoiseTo
             EXPECT_LT(Comms->GetSignalQuality(), 1.0 - Loss / 3.0);
             HighestNoise = std::max(HighestNoise, Noise);
         }
-        else if (!Weather->GetConditions().bFlareActive && !Weather->GetConditions().bProtonEvent)
+        else if (!Weather->GetConditions().bFlareActive)
         {
+            // Without a flare only a running proton event adds noise.
             ++FramesOutside;
-            EXPECT_DOUBLE_EQ(Noise, 0.0);
+            EXPECT_DOUBLE_EQ(Noise, Weather->GetConditions().bProtonEvent ? 1.0 : 0.0);
         }
     }
     Clock->SetPaused(true);
