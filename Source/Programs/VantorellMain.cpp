@@ -10,6 +10,7 @@
 #include "Platform/Core/Ticker.h"
 #include "Platform/Files/Paths.h"
 #include "Vantorell/Core/VlGameServices.h"
+#include "Vantorell/Core/VlLog.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
         Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
         const int32_t Frames = Loop.RunFrames(HeadlessFrames);
         ExitCode = Loop.GetExitCode();
-        UE_LOG(LogTemp, Display, "Vantorell: arranque sin ventana, %d fotogramas", Frames);
+        UE_LOG(LogVantorell, Display, "Vantorell: arranque sin ventana, %d fotogramas", Frames);
 
         Game->Shutdown();
     }

@@ -1,13 +1,18 @@
 #include "Vantorell/Core/VlGameServices.h"
 
 #include "Platform/Core/Object.h"
+#include "Vantorell/Core/VlCommsSubsystem.h"
+#include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
+#include "Vantorell/Core/VlSettingsSubsystem.h"
+#include "Vantorell/Narrative/VlMissionSubsystem.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
 std::vector<const UClass*> VlGameServices::GetServiceClasses()
 {
-    return {
-        UVlResourceSubsystem::StaticClass(),
-        UVlSaveSubsystem::StaticClass(),
-    };
+    return {UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlCommsSubsystem::StaticClass(),
+            UVlNarrativeSubsystem::StaticClass(), UVlMissionSubsystem::StaticClass(),
+            UVlResourceSubsystem::StaticClass(),
+            UVlSaveSubsystem::StaticClass()};
 }

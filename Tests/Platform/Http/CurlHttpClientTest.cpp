@@ -119,6 +119,18 @@ std::optional<FHttpResponse> Fetch(FCurlHttpClient& Client, FLoopbackServer& Ser
     return Result;
 }
 
+// As Fetch, but the client is pumped only by its ticker, one frame at a time.
+void TickUntilAnswered(FTSTicker& Ticker, FCurlHttpClient& Client, FLoopbackServer& Server,
+                       const std::optional<FHttpResponse>& Result)
+{
+    for (int Frame = 0; Frame < 1000 && !Result; ++Frame)
+    {
+        Ticker.Tick(0.016f);
+        Server.Pump();
+        Client.WaitForActivity(10);
+    }
+}
+
 TEST(CurlHttpClient, GetsABodyFromALocalServer)
 {
     FTSTicker Ticker;
@@ -183,12 +195,7 @@ TEST(CurlHttpClient, CompletionsArriveFromTheTickerAndItStopsWhenIdle)
     Client.Get(Server.Url("/t"), 30.0, [&Result](const FHttpResponse& Response) { Result = Response; });
     EXPECT_FALSE(Result.has_value()) << "never inside Get";
     EXPECT_EQ(Ticker.NumTickers(), 1);
-    for (int Frame = 0; Frame < 1000 && !Result; ++Frame)
-    {
-        Ticker.Tick(0.016f);
-        Server.Pump();
-        Client.WaitForActivity(10);
-    }
+    TickUntilAnswered(Ticker, Client, Server, Result);
     ASSERT_TRUE(Result.has_value());
     EXPECT_EQ(Result->Body, "[]");
     Ticker.Tick(0.016f);
@@ -205,12 +212,7 @@ TEST(CurlHttpClient, ATickerResetDoesNotStrandLaterRequests)
     std::optional<FHttpResponse> Result;
     Client.Get(Server.Url("/despues"), 30.0, [&Result](const FHttpResponse& Response) { Result = Response; });
     EXPECT_EQ(Ticker.NumTickers(), 1);
-    for (int Frame = 0; Frame < 1000 && !Result; ++Frame)
-    {
-        Ticker.Tick(0.016f);
-        Server.Pump();
-        Client.WaitForActivity(10);
-    }
+    TickUntilAnswered(Ticker, Client, Server, Result);
     ASSERT_TRUE(Result.has_value());
     EXPECT_EQ(Result->Body, "ok");
 }
