@@ -1,18 +1,22 @@
-// A hundred sols of chapter 24 with every service that listens to the clock attached: the resource
-// integration per piece, the sol closings, the save service's sol-start snapshot at every new sol
-// and listeners on every resource event. Once as one jump, once as hourly actions.
+// A hundred sols of chapter 24 with every service that listens to the clock attached (resources,
+// communications, space weather with the shipped 2017 events) and the save service taking its
+// sol-start snapshot of every section at each new sol, with listeners on every resource event.
+// Once as one jump, once as hourly actions.
 
 #include <benchmark/benchmark.h>
 
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/Ticker.h"
 #include "Platform/Core/Text.h"
+#include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlNames.h"
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
+#include "Vantorell/Narrative/VlMissionSubsystem.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
 namespace
 {
@@ -40,7 +44,8 @@ struct FChapter24
         GameInstance = NewObject<UGameInstance>(nullptr);
         GameInstance->Init({UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(),
                             UVlSpaceWeatherSubsystem::StaticClass(), UVlResourceSubsystem::StaticClass(),
-                            UVlSaveSubsystem::StaticClass()});
+                            UVlCommsSubsystem::StaticClass(), UVlNarrativeSubsystem::StaticClass(),
+                            UVlMissionSubsystem::StaticClass(), UVlSaveSubsystem::StaticClass()});
         Clock = GetMissionClock(GameInstance.get());
         Resources = GetResourceSubsystem(GameInstance.get());
         Save = GetSaveSubsystem(GameInstance.get());

@@ -6,11 +6,19 @@
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Core/VlSaveable.h"
+#include "Vantorell/Narrative/VlMissionSubsystem.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
 void UVlSaveSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
     Clock = Collection.InitializeDependency<UVlMissionClock>();
     Resources = Collection.InitializeDependency<UVlResourceSubsystem>();
+    Mission = Collection.InitializeDependency<UVlMissionSubsystem>();
+    Narrative = Collection.InitializeDependency<UVlNarrativeSubsystem>();
+    if (UVlMissionSubsystem* Guide = Mission.Get())
+    {
+        Guide->OnStepCompleted.AddDynamic(this, &UVlSaveSubsystem::HandleStepCompleted);
+    }
     if (UVlMissionClock* MissionClock = Clock.Get())
     {
         MissionClock->OnSolChanged.AddDynamic(this, &UVlSaveSubsystem::HandleSolChanged);
@@ -34,6 +42,10 @@ void UVlSaveSubsystem::Deinitialize()
     {
         ResourceService->OnSolResetRequired.RemoveDynamic(this, &UVlSaveSubsystem::HandleSolResetRequired);
     }
+    if (UVlMissionSubsystem* Guide = Mission.Get())
+    {
+        Guide->OnStepCompleted.RemoveDynamic(this, &UVlSaveSubsystem::HandleStepCompleted);
+    }
     SolStartSnapshot.reset();
 }
 
@@ -50,6 +62,17 @@ TUniqueObjectPtr<UVlSaveGame> UVlSaveSubsystem::CaptureSnapshot() const
     if (const UVlMissionClock* MissionClock = Clock.Get())
     {
         Snapshot->MissionSeconds = MissionClock->GetMissionSeconds();
+    }
+    if (const UVlNarrativeSubsystem* Story = Narrative.Get())
+    {
+        Snapshot->ChapterId = Story->GetCurrentChapterId();
+        Snapshot->BeatId = Story->GetCurrentBeatId();
+        if (!Snapshot->ChapterId.IsNone())
+        {
+            Snapshot->Description = FText::Format(NSLOCTEXT("VlSave", "SlotDesc", "{0} · {1}"),
+                                                  {Story->GetChapterTitle(Snapshot->ChapterId),
+                                                   FText::FromName(Snapshot->BeatId)});
+        }
     }
     return Snapshot;
 }

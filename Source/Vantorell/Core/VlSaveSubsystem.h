@@ -6,7 +6,8 @@
 // and replays the sol from that snapshot when the resource service (or a chapter) asks for it.
 //
 // The menus list, save, load and delete slots; the game mode resumes a slot or writes the autosave
-// at chapter start. Needs the clock and the resource service. Game thread only.
+// at chapter start. Needs the clock, the resource service, the mission guide and the narrative
+// service (works without any of them). Game thread only.
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,10 @@
 #include "Vantorell/Core/VlTypes.h"
 
 class UVlMissionClock;
+class UVlMissionSubsystem;
+class UVlNarrativeSubsystem;
 class UVlResourceSubsystem;
+struct FVlMissionStep;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FVlOnSaveEvent, const std::string&, Slot, bool, bSuccess);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FVlOnSolRestarted, int32_t, Sol, const FText&, Hint);
@@ -37,16 +41,18 @@ public:
     FVlOnSaveEvent OnLoaded;
     FVlOnSolRestarted OnSolRestarted;
 
-    // Declares the clock and the resource service, listens to the sol changes and to the requests
-    // for a sol replay, and starts the per-frame step that runs a pending replay.
+    // Declares its neighbours, listens to the sol changes, the requests for a sol replay and the
+    // completed mission steps, and starts the per-frame step that runs a pending replay.
     void Initialize(FSubsystemCollectionBase& Collection) override;
     void Deinitialize() override;
 
     // ----- Snapshots
 
-    // A new save object of the current state: every saveable's section, in restore order.
+    // A new save object of the current state: every saveable's section, in restore order, and the
+    // chapter and beat running.
     TUniqueObjectPtr<UVlSaveGame> CaptureSnapshot() const;
-    // Applies the sections in restore order; a section that fails is logged and the others still
+    // Applies the sections in restore order ("reloj" first, "narrativa" last, which recreates the
+    // chapter's script at the saved beat); a section that fails is logged and the others still
     // apply. A service whose section is missing keeps its state. True when none failed.
     bool ApplySnapshot(const UVlSaveGame* Snapshot);
 
@@ -87,8 +93,8 @@ public:
     void HandleSolChanged(int32_t OldSol, int32_t NewSol);
     // Bound to the resource service's OnSolResetRequired.
     void HandleSolResetRequired(EVlResource Cause, const FText& Hint);
-    // For the mission guide's completed step: the autosave.
-    void HandleStepCompleted() { Autosave(); }
+    // Bound to the mission guide's OnStepCompleted: the autosave.
+    void HandleStepCompleted(const FVlMissionStep& Step) { Autosave(); }
 
 private:
     bool Tick(float DeltaSeconds);
@@ -101,6 +107,8 @@ private:
     FText PendingHint;
     TWeakObjectPtr<UVlMissionClock> Clock;
     TWeakObjectPtr<UVlResourceSubsystem> Resources;
+    TWeakObjectPtr<UVlMissionSubsystem> Mission;
+    TWeakObjectPtr<UVlNarrativeSubsystem> Narrative;
     FTSTicker::FDelegateHandle TickerHandle;
 };
 

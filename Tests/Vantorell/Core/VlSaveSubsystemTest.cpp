@@ -11,6 +11,7 @@
 #include "Platform/Json/JsonRecord.h"
 #include "Platform/SaveGame/SaveGameStore.h"
 #include "Support/VlTempTree.h"
+#include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlNames.h"
 #include "Vantorell/Core/VlResourceSubsystem.h"
@@ -18,6 +19,10 @@
 #include "Vantorell/Core/VlSettingsSaveGame.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
+#include "Vantorell/Narrative/VlChapterRegistry.h"
+#include "Vantorell/Narrative/VlMissionSubsystem.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/Narrative/VlStoryTestSupport.h"
 
 namespace
 {
@@ -57,10 +62,14 @@ public:
         int32_t GetRestoreOrder() const override { return Order; }                                  \
     };
 
-VL_STAND_IN(UVlStandInNarrative, VlSaveSection::NarrativeId, VlSaveSection::NarrativeOrder)
-VL_STAND_IN(UVlStandInMission, VlSaveSection::MissionId, VlSaveSection::MissionOrder)
 VL_STAND_IN(UVlStandInEducation, VlSaveSection::EducationId, VlSaveSection::EducationOrder)
+// Stand-ins of every saved service, for the order of restoration alone.
+VL_STAND_IN(UVlStandInClock, VlSaveSection::ClockId, VlSaveSection::ClockOrder)
+VL_STAND_IN(UVlStandInSpaceWeather, VlSaveSection::SpaceWeatherId, VlSaveSection::SpaceWeatherOrder)
+VL_STAND_IN(UVlStandInResources, VlSaveSection::ResourcesId, VlSaveSection::ResourcesOrder)
 VL_STAND_IN(UVlStandInComms, VlSaveSection::CommsId, VlSaveSection::CommsOrder)
+VL_STAND_IN(UVlStandInMission, VlSaveSection::MissionId, VlSaveSection::MissionOrder)
+VL_STAND_IN(UVlStandInNarrative, VlSaveSection::NarrativeId, VlSaveSection::NarrativeOrder)
 
 class UVlSaveProbe : public UObject
 {
@@ -75,28 +84,29 @@ public:
     std::vector<std::pair<int32_t, std::string>> Restarts;
 };
 
-// Every saved service of the game: the real clock, space weather and resources, stand-ins for the
-// rest; the services listed in an order unlike their restore order.
+// Every saved service of the game, real but for a stand-in of the education service, listed in an
+// order unlike their restore order, in a project folder of its own.
 class VlSaveSubsystemTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        RestoredIds.clear();
         FTSTicker::GetCoreTicker().Reset();
+        VlChapterRegistry::Register(UVlTestChapter::Id(), &UVlTestChapter::StaticClass);
         GameInstance = NewObject<UGameInstance>(nullptr);
-        GameInstance->Init({UVlStandInNarrative::StaticClass(), UVlSaveSubsystem::StaticClass(),
-                            UVlStandInComms::StaticClass(), UVlResourceSubsystem::StaticClass(),
+        GameInstance->Init({UVlNarrativeSubsystem::StaticClass(), UVlSaveSubsystem::StaticClass(),
+                            UVlCommsSubsystem::StaticClass(), UVlResourceSubsystem::StaticClass(),
                             UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(),
                             UVlSpaceWeatherSubsystem::StaticClass(), UVlStandInEducation::StaticClass(),
-                            UVlStandInMission::StaticClass()});
+                            UVlMissionSubsystem::StaticClass()});
         Clock = GetMissionClock(GameInstance.get());
         Resources = GetResourceSubsystem(GameInstance.get());
         Save = GetSaveSubsystem(GameInstance.get());
-        Story = GameInstance->GetSubsystem<UVlStandInNarrative>();
-        Comms = GameInstance->GetSubsystem<UVlStandInComms>();
+        Story = GetNarrativeSubsystem(GameInstance.get());
+        Mission = GameInstance->GetSubsystem<UVlMissionSubsystem>();
+        Comms = GameInstance->GetSubsystem<UVlCommsSubsystem>();
         Education = GameInstance->GetSubsystem<UVlStandInEducation>();
-        ASSERT_TRUE(Clock && Resources && Save && Story && Comms && Education);
+        ASSERT_TRUE(Clock && Resources && Save && Story && Mission && Comms && Education);
         Probe = NewObject<UVlSaveProbe>(nullptr);
         Save->OnSaved.AddDynamic(Probe.get(), &UVlSaveProbe::HandleSaved);
         Save->OnLoaded.AddDynamic(Probe.get(), &UVlSaveProbe::HandleLoaded);
@@ -107,9 +117,11 @@ protected:
     {
         GameInstance.reset();
         FTSTicker::GetCoreTicker().Reset();
+        UVlTestChapter::Build = nullptr;
+        VlChapterRegistry::Register(UVlTestChapter::Id(), nullptr);
     }
 
-    // Chapter 24's start: sol 18, its resources, the clock running.
+    // Chapter 24's world: sol 18, its resources, the clock running.
     void StartCap24()
     {
         Clock->SetMissionSeconds(Clock->GetSolStartSeconds(18) + 3600.0);
@@ -117,17 +129,31 @@ protected:
         Clock->SetPaused(false);
     }
 
+    // A chapter of two beats that wait for the flags "primero" and "segundo"; its first beat entered.
+    void StartTwoBeatChapter()
+    {
+        UVlTestChapter::Build = [](UVlTestChapter& Chapter) {
+            Chapter.AddWaitFlagBeat("espera_primero", "primero");
+            Chapter.AddWaitFlagBeat("espera_segundo", "segundo");
+        };
+        ASSERT_TRUE(Story->StartChapter(UVlTestChapter::Id()));
+        Frame();
+        ASSERT_EQ(Story->GetCurrentBeatId(), FName("espera_primero"));
+    }
+
     double Advance(double Seconds) { return Clock->AdvanceBy(Seconds, FText::FromString("prueba")); }
     void Frame(float Seconds = 1.0f / 60.0f) { FTSTicker::GetCoreTicker().Tick(Seconds); }
     double Oxygen() const { return Resources->GetValue(EVlResource::Oxigeno); }
 
+    FLogCapture Quiet{false};
     FVlTempTree Tree;
     TUniqueObjectPtr<UGameInstance> GameInstance;
     UVlMissionClock* Clock = nullptr;
     UVlResourceSubsystem* Resources = nullptr;
     UVlSaveSubsystem* Save = nullptr;
-    UVlStandInSaveable* Story = nullptr;
-    UVlStandInSaveable* Comms = nullptr;
+    UVlNarrativeSubsystem* Story = nullptr;
+    UVlMissionSubsystem* Mission = nullptr;
+    UVlCommsSubsystem* Comms = nullptr;
     UVlStandInSaveable* Education = nullptr;
     TUniqueObjectPtr<UVlSaveProbe> Probe;
 };
@@ -136,9 +162,11 @@ TEST_F(VlSaveSubsystemTest, LoadedSlotGivesBackEverySectionAsSaved)
 {
     Save->SetAutosaveEnabled(false);
     StartCap24();
-    Story->State.Note = "c24_llegada";
+    StartTwoBeatChapter();
+    Story->SetFlag("c24_llegada");
     Advance(3600.0);
-    Comms->State.Count = 1;
+    Comms->QueueMessage(EVlMessagePriority::Ciencia, "zara_vadev", "prueba", FText::FromString("Asunto"),
+                        FText::FromString("Cuerpo"), 12.0);
     Education->State.Note = "reto_iniciado";
     const TUniqueObjectPtr<UVlSaveGame> Saved = Save->CaptureSnapshot();
     ASSERT_TRUE(Save->SaveToSlot("VlRanura1"));
@@ -146,7 +174,7 @@ TEST_F(VlSaveSubsystemTest, LoadedSlotGivesBackEverySectionAsSaved)
     EXPECT_EQ(Probe->Saved[0], std::make_pair(std::string("VlRanura1"), true));
 
     Advance(5.0 * 3600.0);
-    Story->State.Note = "c24_otra_bandera";
+    Story->SetFlag("c24_otra_bandera");
     Resources->ConsumeResource(EVlResource::Agua, 100.0, FText::FromString("prueba"));
     Education->State = FVlStandInState();
 
@@ -156,14 +184,40 @@ TEST_F(VlSaveSubsystemTest, LoadedSlotGivesBackEverySectionAsSaved)
     EXPECT_EQ(Again->Sections.size(), 7u);
     EXPECT_EQ(Again->Sections, Saved->Sections);
     EXPECT_DOUBLE_EQ(Again->MissionSeconds, Saved->MissionSeconds);
+    EXPECT_FALSE(Story->HasFlag("c24_otra_bandera"));
 }
 
-TEST_F(VlSaveSubsystemTest, SectionsAreRestoredInRestoreOrder)
+TEST_F(VlSaveSubsystemTest, CaptureDescribesTheRunningChapter)
 {
+    EXPECT_TRUE(Save->CaptureSnapshot()->Description.IsEmpty()) << "no chapter running";
+    EXPECT_TRUE(Save->CaptureSnapshot()->ChapterId.IsNone());
+
+    StartTwoBeatChapter();
     const TUniqueObjectPtr<UVlSaveGame> Snapshot = Save->CaptureSnapshot();
+    EXPECT_EQ(Snapshot->ChapterId, UVlTestChapter::Id());
+    EXPECT_EQ(Snapshot->BeatId, FName("espera_primero"));
+    EXPECT_EQ(Snapshot->Description.ToString(), "prueba · espera_primero") << "the title is the id without data";
+}
+
+TEST(VlSaveSubsystem, SectionsAreRestoredInRestoreOrderWhateverTheListOrder)
+{
+    FLogCapture Quiet(false);
+    FTSTicker::GetCoreTicker().Reset();
+    TUniqueObjectPtr<UGameInstance> GameInstance = NewObject<UGameInstance>(nullptr);
+    GameInstance->Init({UVlStandInNarrative::StaticClass(), UVlStandInResources::StaticClass(),
+                        UVlSaveSubsystem::StaticClass(), UVlStandInComms::StaticClass(),
+                        UVlStandInEducation::StaticClass(), UVlStandInClock::StaticClass(),
+                        UVlStandInMission::StaticClass(), UVlStandInSpaceWeather::StaticClass()});
+    UVlSaveSubsystem* Save = GetSaveSubsystem(GameInstance.get());
+    ASSERT_NE(Save, nullptr);
+    const TUniqueObjectPtr<UVlSaveGame> Snapshot = Save->CaptureSnapshot();
+    RestoredIds.clear();
     ASSERT_TRUE(Save->ApplySnapshot(Snapshot.get()));
-    EXPECT_EQ(RestoredIds, (std::vector<std::string>{"comunicaciones", "educacion", "mision", "narrativa"}));
+    EXPECT_EQ(RestoredIds, (std::vector<std::string>{"reloj", "clima_espacial", "recursos", "comunicaciones",
+                                                     "educacion", "mision", "narrativa"}));
     EXPECT_FALSE(Save->ApplySnapshot(nullptr));
+    GameInstance.reset();
+    FTSTicker::GetCoreTicker().Reset();
 }
 
 TEST_F(VlSaveSubsystemTest, FailingSectionIsLoggedAndTheOthersStillApply)
@@ -171,25 +225,25 @@ TEST_F(VlSaveSubsystemTest, FailingSectionIsLoggedAndTheOthersStillApply)
     StartCap24();
     const TUniqueObjectPtr<UVlSaveGame> Snapshot = Save->CaptureSnapshot();
     Snapshot->Sections[FName("recursos")] = "{\"stocks\":[]}";
-    Comms->State.Count = 5;
-    Story->State.Count = 5;
+    const double SavedAt = Clock->GetMissionSeconds();
+    Advance(600.0);
+    Story->SetFlag("despues");
     Education->bRefuse = true;
 
-    FLogCapture Log(false);
     EXPECT_FALSE(Save->ApplySnapshot(Snapshot.get()));
-    EXPECT_TRUE(Log.Contains("Guardado: la seccion 'recursos' no se pudo restaurar.", ELogVerbosity::Error));
-    EXPECT_TRUE(Log.Contains("Guardado: la seccion 'educacion' no se pudo restaurar.", ELogVerbosity::Error));
-    EXPECT_EQ(Comms->State.Count, 0);
-    EXPECT_EQ(Story->State.Count, 0);
+    EXPECT_TRUE(Quiet.Contains("Guardado: la seccion 'recursos' no se pudo restaurar.", ELogVerbosity::Error));
+    EXPECT_TRUE(Quiet.Contains("Guardado: la seccion 'educacion' no se pudo restaurar.", ELogVerbosity::Error));
+    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SavedAt);
+    EXPECT_FALSE(Story->HasFlag("despues"));
 }
 
 TEST_F(VlSaveSubsystemTest, MissingSectionKeepsTheServiceAsItIs)
 {
     const TUniqueObjectPtr<UVlSaveGame> Snapshot = Save->CaptureSnapshot();
-    Snapshot->Sections.erase(FName("narrativa"));
-    Story->State.Count = 3;
+    Snapshot->Sections.erase(FName("educacion"));
+    Education->State.Count = 3;
     EXPECT_TRUE(Save->ApplySnapshot(Snapshot.get()));
-    EXPECT_EQ(Story->State.Count, 3);
+    EXPECT_EQ(Education->State.Count, 3);
 }
 
 TEST_F(VlSaveSubsystemTest, SlotsThatCannotBeUsedReportFailure)
@@ -227,18 +281,28 @@ TEST_F(VlSaveSubsystemTest, PeekedSlotShowsTheSaveWithoutApplyingIt)
     EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SavedAt + 600.0);
 }
 
-TEST_F(VlSaveSubsystemTest, AutosaveFollowsItsSwitch)
+TEST_F(VlSaveSubsystemTest, CompletedStepIsAutosavedWhenAutosaveIsOn)
 {
+    auto CompleteStep = [this](const char* Id) {
+        FVlMissionStep Step;
+        Step.Id = Id;
+        Step.CompletionFlag = Id;
+        Mission->SetCurrentStep(Step);
+        Story->SetFlag(Id);
+    };
     Save->SetAutosaveEnabled(false);
-    Save->HandleStepCompleted();
+    CompleteStep("paso_uno");
     EXPECT_FALSE(Save->DoesSlotExist("VlAuto"));
     EXPECT_TRUE(Probe->Saved.empty());
 
     Save->SetAutosaveEnabled(true);
-    Save->HandleStepCompleted();
+    CompleteStep("paso_dos");
     EXPECT_TRUE(Save->DoesSlotExist("VlAuto"));
     ASSERT_EQ(Probe->Saved.size(), 1u);
     EXPECT_EQ(Probe->Saved[0], std::make_pair(std::string("VlAuto"), true));
+    const TUniqueObjectPtr<UVlSaveGame> Autosave = Save->PeekSlot("VlAuto");
+    ASSERT_NE(Autosave, nullptr);
+    EXPECT_NE(Autosave->Sections.at(FName("narrativa")).find("paso_dos"), std::string::npos);
 }
 
 TEST_F(VlSaveSubsystemTest, ReplayedSolStartsAgainFromItsSnapshotKeepingTheDoses)
@@ -315,7 +379,7 @@ TEST_F(VlSaveSubsystemTest, FailureAsTheNewSolIsCountedReplaysOnceAndRecovers)
     Advance(120.0);
     ASSERT_EQ(Clock->GetSol(), 19);
     ASSERT_TRUE(Save->HasPendingSolReset());
-    Save->HandleStepCompleted();
+    EXPECT_FALSE(Save->Autosave());
     EXPECT_FALSE(Save->DoesSlotExist("VlAuto")) << "the failed state is not autosaved";
 
     Frame();
@@ -333,19 +397,38 @@ TEST_F(VlSaveSubsystemTest, PartlyAppliedLoadStillBecomesTheSolStart)
 {
     StartCap24();
     Save->CaptureSolStart();
-    Education->State.Note = "partida guardada";
+    Advance(1800.0);
+    Story->SetFlag("en_la_partida_guardada");
     ASSERT_TRUE(Save->SaveToSlot("VlRanura1"));
     const double SavedAt = Clock->GetMissionSeconds();
-    Education->State.Note = "partida anterior";
     Advance(3600.0);
 
-    Story->bRefuse = true;
-    FLogCapture Log(false);
+    Education->bRefuse = true;
     EXPECT_FALSE(Save->LoadFromSlot("VlRanura1"));
-    Story->bRefuse = false;
+    EXPECT_EQ(Probe->Loaded.back(), std::make_pair(std::string("VlRanura1"), false));
+    Education->bRefuse = false;
     Save->RequestSolRestart(FText::FromString("otra vez"));
     Frame();
-    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SavedAt);
-    EXPECT_EQ(Education->State.Note, "partida guardada") << "the replay stays in the loaded game";
+    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SavedAt) << "the replay stays in the loaded game";
+    EXPECT_TRUE(Story->HasFlag("en_la_partida_guardada"));
+}
+
+TEST_F(VlSaveSubsystemTest, ReplayRecreatesTheChapterAtTheBeatOfTheSolStart)
+{
+    StartCap24();
+    StartTwoBeatChapter();
+    Save->CaptureSolStart();
+    Story->SetFlag("primero");
+    Frame();
+    ASSERT_EQ(Story->GetCurrentBeatId(), FName("espera_segundo"));
+
+    Save->RequestSolRestart(FText::FromString("de nuevo"));
+    Frame();
+    ASSERT_EQ(Probe->Restarts.size(), 1u);
+    EXPECT_EQ(Story->GetCurrentChapterId(), UVlTestChapter::Id());
+    EXPECT_EQ(Story->GetCurrentBeatId(), FName("espera_primero"));
+    EXPECT_FALSE(Story->HasFlag("primero"));
+    Frame();
+    EXPECT_EQ(Story->GetCurrentBeatId(), FName("espera_primero")) << "the beat waits for its flag again";
 }
 } // namespace
