@@ -21,13 +21,13 @@
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Text.h"
+#include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlResourceSnapshot.h"
 #include "Vantorell/Core/VlResourceTuning.h"
 #include "Vantorell/Core/VlResourcesSaveState.h"
 #include "Vantorell/Core/VlSaveable.h"
 #include "Vantorell/Core/VlTypes.h"
 
-class UVlMissionClock;
 class UVlSpaceWeatherSubsystem;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVlOnResourcesUpdated, double, MissionSeconds);
@@ -45,9 +45,10 @@ class UVlResourceSubsystem : public UGameInstanceSubsystem, public IVlSaveable
 public:
     static constexpr double HabitatVolume_M3 = 300.0;
     static constexpr double HabitatTemperature_K = 293.0;
-    static constexpr double SolSeconds = 88775.244;
+    static constexpr double SolSeconds = UVlMissionClock::SecondsPerSol;
+    static constexpr double SolDays = UVlMissionClock::DaysPerSol;
+    // One sol in hours, as the habitat's machines are rated.
     static constexpr double SolHours = 24.65979;
-    static constexpr double SolDays = 1.02749125;
     // Dose rates are per Earth day.
     static constexpr double DaySeconds = 86400.0;
     static constexpr double RegolithDensity_GPerCm3 = 1.2;
