@@ -6,6 +6,7 @@
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
+#include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
@@ -13,6 +14,7 @@ std::vector<const UClass*> VlGameServices::GetServiceClasses()
 {
     return {UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlCommsSubsystem::StaticClass(),
             UVlNarrativeSubsystem::StaticClass(), UVlMissionSubsystem::StaticClass(),
+            UVlEducationSubsystem::StaticClass(),
             UVlResourceSubsystem::StaticClass(),
             UVlSaveSubsystem::StaticClass()};
 }

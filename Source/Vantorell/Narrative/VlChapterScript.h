@@ -63,10 +63,13 @@ public:
 
     // Runs the beats for one frame: enters the current beat if needed, leaves every beat whose test
     // passes and enters the next, up to MaxBeatsPerTick. Returns whether the script is finished.
-    // Beat callbacks run before this returns; a script dropped by one of them is freed only after.
+    // Beat callbacks run before this returns; a script dropped by one of them is freed only after,
+    // and a callback that starts the script over or drops it ends this call. A Tick from inside a
+    // beat callback does nothing.
     bool Tick(float DeltaSeconds);
 
     // Enters the beat at the current index: the narrative service hears of it, then its OnEnter runs.
+    // Nothing when the index is outside the list.
     void EnterCurrentBeat();
 
     // Makes the first beat with that id current, not entered yet (the next Tick enters it, even if it

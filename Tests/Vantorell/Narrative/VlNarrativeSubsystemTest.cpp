@@ -311,6 +311,8 @@ TEST_F(NarrativeTest, RegisteredClassThatIsNoChapterScriptIsRefused)
 TEST_F(NarrativeTest, StartingAChapterCutsLinesKeepsVariablesAndEntersTheFirstBeatNextTick)
 {
     Narrative().SetFlag("prueba_guardada");
+    Narrative().EnqueueLine(Line("antes", 5.0f, "l0"));
+    Narrative().SkipLine();
     Narrative().EnqueueLine(Line("uno", 5.0f, "l1"));
     Narrative().EnqueueLine(Line("dos", 5.0f, "l2"));
     Events().clear();
@@ -320,6 +322,7 @@ TEST_F(NarrativeTest, StartingAChapterCutsLinesKeepsVariablesAndEntersTheFirstBe
     EXPECT_FALSE(Narrative().HasActiveLine());
     EXPECT_TRUE(Narrative().GetQueuedLines().empty());
     EXPECT_FALSE(Narrative().HasHeardLine("l1")) << "a line cut by a start is not heard";
+    EXPECT_TRUE(Narrative().HasHeardLine("l0")) << "lines heard before stay heard";
     EXPECT_TRUE(Narrative().HasFlag("prueba_guardada"));
     EXPECT_EQ(Events(), (std::vector<std::string>{"chapter started prueba"}));
     EXPECT_EQ(UVlTestChapter::StartStatesApplied, 1);
