@@ -287,6 +287,14 @@ TEST_F(VlResourceSubsystemTest, OxygenFailureIncapacitatesTheCrewUnderImplacable
     EXPECT_FALSE(Resources->GetCrewDose(EVlCrew::DazireDiRizur).bIncapacitated);
     Advance(600.0);
     EXPECT_EQ(Probe->Incapacitated.size(), 6u) << "once per sol";
+
+    Resources->AddResource(EVlResource::Oxigeno, 1e6, FText::FromString("tanques"));
+    const int32_t FailedSol = Clock->GetSol();
+    Advance(Clock->GetSolStartSeconds(FailedSol + 2) - Clock->GetMissionSeconds() + 60.0);
+    EXPECT_TRUE(Resources->GetCrewDose(EVlCrew::ZaraVadev).bIncapacitated) << "three sols out";
+    Advance(Clock->GetSolStartSeconds(FailedSol + 3) - Clock->GetMissionSeconds() + 60.0);
+    EXPECT_FALSE(Resources->GetCrewDose(EVlCrew::ZaraVadev).bIncapacitated) << "back on the sol they were due";
+    EXPECT_EQ(Probe->Incapacitated.size(), 6u);
 }
 
 TEST_F(VlResourceSubsystemTest, UnpoweredLifeSupportFailsWithCauseEnergia)
