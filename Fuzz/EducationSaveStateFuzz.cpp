@@ -9,27 +9,8 @@
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Education/VlEducationSaveState.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
+#include "Support/FuzzProject.h"
 #include "Support/RecordRoundTrip.h"
-
-namespace
-{
-// A project folder of this process holding only the shipped challenge files.
-std::string ProjectWithChallenges()
-{
-    static const std::string Project = [] {
-        const std::filesystem::path Shipped = std::filesystem::path(VL_PROJECT_DIR) / "Content" / "Datos" / "Retos";
-        const std::filesystem::path Copy = VlFuzz::ScratchDir() / "Content" / "Datos" / "Retos";
-        std::filesystem::create_directories(Copy);
-        for (const auto& Entry : std::filesystem::directory_iterator(Shipped))
-        {
-            std::filesystem::copy_file(Entry.path(), Copy / Entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return VlFuzz::ScratchDir().string();
-    }();
-    return Project;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
@@ -38,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     {
         return 0;
     }
-    FPaths::SetProjectDir(ProjectWithChallenges());
+    FPaths::SetProjectDir(VlFuzz::ProjectWithGameData());
     FTSTicker::GetCoreTicker().Reset();
     {
         TUniqueObjectPtr<UGameInstance> GameInstance = NewObject<UGameInstance>(nullptr);

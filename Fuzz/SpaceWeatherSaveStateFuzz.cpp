@@ -8,31 +8,8 @@
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlSpaceWeatherSaveState.h"
 #include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
+#include "Support/FuzzProject.h"
 #include "Support/RecordRoundTrip.h"
-
-namespace
-{
-// A project folder of this process with the shipped DONKI answers and the first rows of each
-// RadLab series (the fuzz corpus of the RadLab target), so that a start-up reads little.
-std::string ProjectWithRealData()
-{
-    static const std::string Project = [] {
-        namespace fs = std::filesystem;
-        const fs::path Nasa = VlFuzz::ScratchDir() / "Content" / "Datos" / "NASA";
-        fs::create_directories(Nasa / "radlab");
-        fs::copy(fs::path(VL_PROJECT_DIR) / "Content" / "Datos" / "NASA" / "donki", Nasa / "donki",
-                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        const fs::path Heads = fs::path(VL_PROJECT_DIR) / "Fuzz" / "corpus" / "RadLabFuzz";
-        for (const char* Series : {"msl_sep2017", "iss_sep2017", "tgo_liulin_jun2019"})
-        {
-            fs::copy_file(Heads / (std::string(Series) + "_head.json"), Nasa / "radlab" / (std::string(Series) + ".json"),
-                          fs::copy_options::overwrite_existing);
-        }
-        return VlFuzz::ScratchDir().string();
-    }();
-    return Project;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
@@ -41,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     {
         return 0;
     }
-    FPaths::SetProjectDir(ProjectWithRealData());
+    FPaths::SetProjectDir(VlFuzz::ProjectWithGameData());
     FTSTicker::GetCoreTicker().Reset();
     {
         TUniqueObjectPtr<UGameInstance> GameInstance = NewObject<UGameInstance>(nullptr);
