@@ -29,21 +29,6 @@ std::int64_t InterleavedSize(std::size_t Available, std::int32_t Words, std::int
     const std::int64_t Size = static_cast<std::int64_t>(Words) * BitsPerWord;
     return static_cast<std::uint64_t>(Size) <= Available ? Size : -1;
 }
-
-// Length in bytes of the character that starts at Pos. VlString's count treats every ill-formed
-// byte as one character and a well-formed sequence as one, so the sequence is the only span of two
-// to four bytes that counts as a single character.
-std::size_t CharacterBytesAt(std::string_view Text, std::size_t Pos)
-{
-    for (std::size_t Length = 4; Length >= 2; --Length)
-    {
-        if (Text.size() - Pos >= Length && VlString::CodePointCount(Text.substr(Pos, Length)) == 1)
-        {
-            return Length;
-        }
-    }
-    return 1;
-}
 } // namespace
 
 namespace VlInfo
@@ -250,11 +235,12 @@ double TextEntropyBits(std::string_view Text)
     // Distinct characters in order of first appearance, so the sum runs in a fixed order.
     std::vector<std::pair<std::string_view, std::int32_t>> Counts;
     std::int32_t Length = 0;
+    // A character is its bytes, so ill-formed bytes that differ count as different characters.
     for (std::size_t Pos = 0; Pos < Text.size();)
     {
-        const std::size_t Bytes = CharacterBytesAt(Text, Pos);
-        const std::string_view Character = Text.substr(Pos, Bytes);
-        Pos += Bytes;
+        const std::size_t Start = Pos;
+        VlString::NextCodePoint(Text, Pos);
+        const std::string_view Character = Text.substr(Start, Pos - Start);
         ++Length;
         bool bSeen = false;
         for (auto& [Seen, Count] : Counts)
