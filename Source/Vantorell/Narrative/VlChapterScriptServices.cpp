@@ -8,6 +8,9 @@
 #include "Platform/Core/GameInstance.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlResourceSubsystem.h"
+#include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
+#include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
 UVlMissionClock* UVlChapterScript::GetMissionClock() const
@@ -20,20 +23,19 @@ UVlCommsSubsystem* UVlChapterScript::GetCommsSubsystem() const
     return UGameInstance::GetSubsystem<UVlCommsSubsystem>(GetGameInstance());
 }
 
-// The game has no education, resource or space-weather service yet: these find none.
 UVlEducationSubsystem* UVlChapterScript::GetEducationSubsystem() const
 {
-    return nullptr;
+    return UGameInstance::GetSubsystem<UVlEducationSubsystem>(GetGameInstance());
 }
 
 UVlResourceSubsystem* UVlChapterScript::GetResourceSubsystem() const
 {
-    return nullptr;
+    return UGameInstance::GetSubsystem<UVlResourceSubsystem>(GetGameInstance());
 }
 
 UVlSpaceWeatherSubsystem* UVlChapterScript::GetSpaceWeatherSubsystem() const
 {
-    return nullptr;
+    return UGameInstance::GetSubsystem<UVlSpaceWeatherSubsystem>(GetGameInstance());
 }
 
 FVlChapterBeat& UVlChapterScript::AddClockBeat(FName Id, double Seconds, FText Reason)
