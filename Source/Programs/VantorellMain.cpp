@@ -1,7 +1,7 @@
 // The vantorell program: starts the game instance and its services, runs the frame loop and shuts
-// everything down in order. There is no window yet, so every run is headless (with or without
-// "-headless") with a fixed frame time; options it does not know are left to the services that
-// read them.
+// everything down in order. With a display it opens the game's window and runs until it is closed;
+// without one, or with "-headless", it draws offscreen for a few frames of fixed time. Options it
+// does not know are left to the services that read them.
 
 #include "Platform/Config/CommandLine.h"
 #include "Platform/Core/FrameLoop.h"
@@ -9,6 +9,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Ticker.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Render/ViewportClient.h"
 #include "Vantorell/Core/VlGameServices.h"
 #include "Vantorell/Core/VlLog.h"
 
@@ -30,10 +31,20 @@ int main(int argc, char** argv)
         Game->Init(VlGameServices::GetServiceClasses());
 
         FFrameLoop& Loop = FFrameLoop::Get();
-        Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
-        const int32_t Frames = Loop.RunFrames(HeadlessFrames);
-        ExitCode = Loop.GetExitCode();
-        UE_LOG(LogVantorell, Display, "Vantorell: arranque sin ventana, %d fotogramas", Frames);
+        FVlViewportClient Viewport;
+        const bool bHeadless = FParse::Param(FCommandLine::Get(), "headless");
+        if (Viewport.Open(Loop, {FVlViewport::ChooseKind(bHeadless)}) == EVlViewportKind::Window)
+        {
+            ExitCode = Loop.Run();
+        }
+        else
+        {
+            Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
+            const int32_t Frames = Loop.RunFrames(HeadlessFrames);
+            ExitCode = Loop.GetExitCode();
+            UE_LOG(LogVantorell, Display, "Vantorell: arranque sin ventana, %d fotogramas", Frames);
+        }
+        Viewport.Close();
 
         Game->Shutdown();
     }

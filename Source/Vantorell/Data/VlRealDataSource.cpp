@@ -5,8 +5,8 @@
 #include "Platform/Files/FileHelper.h"
 #include "Platform/Files/FileManager.h"
 #include "Platform/Files/Paths.h"
-#include "Vantorell/Core/VlLog.h"
 #include "Platform/Http/HttpClient.h"
+#include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Data/VlDonki.h"
 #include "Vantorell/Data/VlDonkiUpdateState.h"
 

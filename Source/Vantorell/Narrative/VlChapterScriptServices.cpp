@@ -25,7 +25,7 @@ UVlCommsSubsystem* UVlChapterScript::GetCommsSubsystem() const
 
 UVlEducationSubsystem* UVlChapterScript::GetEducationSubsystem() const
 {
-    return UGameInstance::GetSubsystem<UVlEducationSubsystem>(GetGameInstance());
+    return ::GetEducationSubsystem(GetGameInstance());
 }
 
 UVlResourceSubsystem* UVlChapterScript::GetResourceSubsystem() const

@@ -339,3 +339,20 @@ TEST(VlDonkiResponse, HugeButFiniteNumbersAreKept)
     EXPECT_EQ(Events[0].Speed_KmPerS, 1e308);
 }
 } // namespace
+
+namespace
+{
+TEST(VlSpaceWeatherEventRecord, ConvertsToJsonAndBackUnchanged)
+{
+    const FEvents Events = Parse("FLR", R"([{"flrID": "f", "beginTime": "2017-09-06T11:53Z", "peakTime": "2017-09-06T12:02Z",
+        "classType": "X9.3", "linkedEvents": [{"activityID": "c"}]}])");
+    ASSERT_EQ(Events.size(), 1u);
+    const std::string Json = VlRecord::ToJsonString(Events[0]);
+    FVlSpaceWeatherEvent Back;
+    ASSERT_TRUE(VlRecord::FromJsonString(Json, Back));
+    EXPECT_EQ(VlRecord::ToJsonString(Back), Json);
+    EXPECT_EQ(Back.PeakUtc, FDateTime(2017, 9, 6, 12, 2, 0));
+    EXPECT_EQ(Back.LinkedIds, std::vector<std::string>{"c"});
+    EXPECT_NE(Json.find("\"kind\":\"Fulguracion\""), std::string::npos);
+}
+} // namespace

@@ -1,0 +1,387 @@
+#include "Platform/Fonts/FontCache.h"
+
+#include "Platform/Core/Log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <cmath>
+#include <filesystem>
+
+DEFINE_LOG_CATEGORY_STATIC(LogFont, Log, All);
+
+namespace
+{
+constexpr size_t FaceCount = static_cast<size_t>(EVlFontFace::Count);
+
+// Debian's locations (fonts-noto-core, fonts-noto-extra, fonts-dejavu-core).
+constexpr const char* FacePaths[FaceCount] = {
+    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Light.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+};
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+// Next code point of UTF-8 text at Pos, advancing Pos; a byte that does not start a well-formed
+// sequence gives U+FFFD and advances one byte.
+char32_t NextCodePoint(std::string_view Text, size_t& Pos)
+{
+    const auto Byte = [&](size_t I) { return static_cast<unsigned char>(Text[I]); };
+    const unsigned char B0 = Byte(Pos);
+    if (B0 < 0x80)
+    {
+        ++Pos;
+        return B0;
+    }
+    int Length = 0;
+    char32_t CodePoint = 0;
+    unsigned char Low = 0x80;
+    unsigned char High = 0xBF;
+    if (B0 >= 0xC2 && B0 <= 0xDF)
+    {
+        Length = 2;
+        CodePoint = B0 & 0x1F;
+    }
+    else if (B0 >= 0xE0 && B0 <= 0xEF)
+    {
+        Length = 3;
+        CodePoint = B0 & 0x0F;
+        Low = B0 == 0xE0 ? 0xA0 : 0x80;
+        High = B0 == 0xED ? 0x9F : 0xBF;
+    }
+    else if (B0 >= 0xF0 && B0 <= 0xF4)
+    {
+        Length = 4;
+        CodePoint = B0 & 0x07;
+        Low = B0 == 0xF0 ? 0x90 : 0x80;
+        High = B0 == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (Length == 0 || Text.size() - Pos < static_cast<size_t>(Length) || Byte(Pos + 1) < Low || Byte(Pos + 1) > High)
+    {
+        ++Pos;
+        return ReplacementCharacter;
+    }
+    for (int I = 1; I < Length; ++I)
+    {
+        const unsigned char B = Byte(Pos + I);
+        if ((B & 0xC0) != 0x80)
+        {
+            ++Pos;
+            return ReplacementCharacter;
+        }
+        CodePoint = (CodePoint << 6) | (B & 0x3F);
+    }
+    Pos += Length;
+    return CodePoint;
+}
+
+int32_t ToFixed64(float PixelSize)
+{
+    return static_cast<int32_t>(std::lround(std::max(PixelSize, 1.0f / 64.0f) * 64.0f));
+}
+
+uint64_t GlyphKey(EVlFontFace Face, uint32_t GlyphIndex, int32_t PixelSize64)
+{
+    return (static_cast<uint64_t>(Face) << 56) | (static_cast<uint64_t>(PixelSize64 & 0xFFFFFF) << 32) | GlyphIndex;
+}
+
+FT_Library AsLibrary(void* Library)
+{
+    return static_cast<FT_Library>(Library);
+}
+} // namespace
+
+struct FVlFontCache::FFace
+{
+    FT_Face Handle = nullptr;
+    int32_t CurrentSize64 = 0;
+    std::unordered_map<char32_t, uint32_t> GlyphIndices;
+};
+
+FVlFontCache& FVlFontCache::Get()
+{
+    static FVlFontCache Cache;
+    return Cache;
+}
+
+FVlFontCache::FVlFontCache() = default;
+
+FVlFontCache::~FVlFontCache()
+{
+    for (auto& Face : Faces)
+    {
+        if (Face && Face->Handle)
+        {
+            FT_Done_Face(Face->Handle);
+        }
+    }
+    if (Library)
+    {
+        FT_Done_FreeType(AsLibrary(Library));
+    }
+}
+
+void FVlFontCache::LoadFaces()
+{
+    if (bLoaded)
+    {
+        return;
+    }
+    bLoaded = true;
+    FT_Library Lib = nullptr;
+    if (FT_Init_FreeType(&Lib) != 0)
+    {
+        UE_LOG(LogFont, Error, "Fonts: FreeType did not start; text will neither measure nor draw");
+        return;
+    }
+    Library = Lib;
+    for (size_t I = 0; I < FaceCount; ++I)
+    {
+        FT_Face Handle = nullptr;
+        if (!std::filesystem::exists(FacePaths[I]) || FT_New_Face(Lib, FacePaths[I], 0, &Handle) != 0)
+        {
+            UE_LOG(LogFont, Warning, "Fonts: cannot read %s", FacePaths[I]);
+            continue;
+        }
+        Faces[I] = std::make_unique<FFace>();
+        Faces[I]->Handle = Handle;
+    }
+}
+
+bool FVlFontCache::IsAvailable()
+{
+    LoadFaces();
+    for (const auto& Face : Faces)
+    {
+        if (Face)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+FVlFontCache::FFace* FVlFontCache::GetFace(EVlFontFace Face)
+{
+    LoadFaces();
+    return Faces[static_cast<size_t>(Face)].get();
+}
+
+std::array<EVlFontFace, 2> FVlFontCache::GetChain(FName Typeface)
+{
+    static const FName Bold("Bold");
+    static const FName Light("Light");
+    std::array<EVlFontFace, 2> Chain{EVlFontFace::NotoRegular, EVlFontFace::DejaVu};
+    if (Typeface == Bold)
+    {
+        Chain = {EVlFontFace::NotoBold, EVlFontFace::DejaVuBold};
+    }
+    else if (Typeface == Light && GetFace(EVlFontFace::NotoLight))
+    {
+        Chain[0] = EVlFontFace::NotoLight;
+    }
+    // Without the Noto face the fallback carries the whole text.
+    if (!GetFace(Chain[0]))
+    {
+        Chain[0] = GetFace(EVlFontFace::NotoRegular) ? EVlFontFace::NotoRegular : Chain[1];
+    }
+    if (!GetFace(Chain[1]))
+    {
+        Chain[1] = EVlFontFace::DejaVu;
+    }
+    return Chain;
+}
+
+uint32_t FVlFontCache::GetGlyphIndex(EVlFontFace Face, char32_t CodePoint)
+{
+    FFace* Loaded = GetFace(Face);
+    if (!Loaded)
+    {
+        return 0;
+    }
+    const auto Found = Loaded->GlyphIndices.find(CodePoint);
+    if (Found != Loaded->GlyphIndices.end())
+    {
+        return Found->second;
+    }
+    const uint32_t Index = FT_Get_Char_Index(Loaded->Handle, CodePoint);
+    Loaded->GlyphIndices.emplace(CodePoint, Index);
+    return Index;
+}
+
+EVlFontFace FVlFontCache::ResolveFace(char32_t CodePoint, FName Typeface)
+{
+    const std::array<EVlFontFace, 2> Chain = GetChain(Typeface);
+    if (GetGlyphIndex(Chain[0], CodePoint) != 0)
+    {
+        return Chain[0];
+    }
+    if (GetGlyphIndex(Chain[1], CodePoint) != 0)
+    {
+        return Chain[1];
+    }
+    return Chain[0];
+}
+
+std::string FVlFontCache::GetFamilyName(EVlFontFace Face)
+{
+    const FFace* Loaded = GetFace(Face);
+    return Loaded && Loaded->Handle->family_name ? std::string(Loaded->Handle->family_name) : std::string();
+}
+
+bool FVlFontCache::SetSize(FFace& Face, int32_t PixelSize64)
+{
+    if (Face.CurrentSize64 == PixelSize64)
+    {
+        return true;
+    }
+    // At 72 dpi a point is a pixel, so the char size is the pixel size.
+    if (FT_Set_Char_Size(Face.Handle, 0, PixelSize64, 72, 72) != 0)
+    {
+        return false;
+    }
+    Face.CurrentSize64 = PixelSize64;
+    return true;
+}
+
+float FVlFontCache::GetAdvance(EVlFontFace Face, uint32_t GlyphIndex, float PixelSize)
+{
+    const int32_t Size64 = ToFixed64(PixelSize);
+    const uint64_t Key = GlyphKey(Face, GlyphIndex, Size64);
+    const auto Found = Advances.find(Key);
+    if (Found != Advances.end())
+    {
+        return Found->second;
+    }
+    float Advance = 0.0f;
+    FFace* Loaded = GetFace(Face);
+    FT_Fixed Fixed = 0;
+    if (Loaded && SetSize(*Loaded, Size64) && FT_Get_Advance(Loaded->Handle, GlyphIndex, FT_LOAD_NO_HINTING, &Fixed) == 0)
+    {
+        Advance = static_cast<float>(Fixed) / 65536.0f;
+    }
+    Advances.emplace(Key, Advance);
+    return Advance;
+}
+
+FVlFontCache::FSizeMetrics FVlFontCache::GetSizeMetrics(EVlFontFace Face, float PixelSize)
+{
+    const int32_t Size64 = ToFixed64(PixelSize);
+    const uint64_t Key = GlyphKey(Face, 0, Size64);
+    const auto Found = SizeMetrics.find(Key);
+    if (Found != SizeMetrics.end())
+    {
+        return Found->second;
+    }
+    FSizeMetrics Metrics;
+    FFace* Loaded = GetFace(Face);
+    if (Loaded && SetSize(*Loaded, Size64))
+    {
+        // Unhinted design metrics, scaled: the hinted ones are rounded to whole pixels per size.
+        const FT_Face H = Loaded->Handle;
+        const float PerUnit = static_cast<float>(Size64) / 64.0f / static_cast<float>(H->units_per_EM);
+        Metrics.Ascender = static_cast<float>(H->ascender) * PerUnit;
+        Metrics.LineHeight = static_cast<float>(H->height) * PerUnit;
+    }
+    SizeMetrics.emplace(Key, Metrics);
+    return Metrics;
+}
+
+float FVlFontCache::GetLineHeight(FName Typeface, float PixelSize)
+{
+    return GetSizeMetrics(GetChain(Typeface)[0], PixelSize).LineHeight;
+}
+
+FVlTextLayout FVlFontCache::Layout(std::string_view Text, const FSlateFontInfo& Font, float Scale)
+{
+    FVlTextLayout Result;
+    Result.PixelSize = Font.GetPixelSize(Scale);
+    if (Text.empty() || !IsAvailable() || Result.PixelSize <= 0.0f)
+    {
+        return Result;
+    }
+    const std::array<EVlFontFace, 2> Chain = GetChain(Font.TypefaceFontName);
+    const FSizeMetrics Metrics = GetSizeMetrics(Chain[0], Result.PixelSize);
+    const float Spacing = static_cast<float>(Font.LetterSpacing) / 1000.0f * Result.PixelSize;
+
+    float PenX = 0.0f;
+    float Baseline = Metrics.Ascender;
+    bool bLineStart = true;
+    int32_t Lines = 1;
+    for (size_t Pos = 0; Pos < Text.size();)
+    {
+        const char32_t CodePoint = NextCodePoint(Text, Pos);
+        if (CodePoint == U'\n')
+        {
+            PenX = 0.0f;
+            Baseline += Metrics.LineHeight;
+            bLineStart = true;
+            ++Lines;
+            continue;
+        }
+        if (CodePoint == U'\r')
+        {
+            continue;
+        }
+        EVlFontFace Face = Chain[0];
+        uint32_t Glyph = GetGlyphIndex(Chain[0], CodePoint);
+        if (Glyph == 0)
+        {
+            const uint32_t Fallback = GetGlyphIndex(Chain[1], CodePoint);
+            if (Fallback != 0)
+            {
+                Face = Chain[1];
+                Glyph = Fallback;
+            }
+        }
+        if (!bLineStart)
+        {
+            PenX += Spacing;
+        }
+        bLineStart = false;
+        Result.Glyphs.push_back({Face, Glyph, PenX, Baseline});
+        PenX += GetAdvance(Face, Glyph, Result.PixelSize);
+        Result.Width = std::max(Result.Width, PenX);
+    }
+    Result.Height = static_cast<float>(Lines) * Metrics.LineHeight;
+    return Result;
+}
+
+const FVlGlyphBitmap& FVlFontCache::GetGlyphBitmap(EVlFontFace Face, uint32_t GlyphIndex, float PixelSize)
+{
+    const int32_t Size64 = ToFixed64(PixelSize);
+    const uint64_t Key = GlyphKey(Face, GlyphIndex, Size64);
+    auto& Slot = Bitmaps[Key];
+    if (Slot)
+    {
+        return *Slot;
+    }
+    Slot = std::make_unique<FVlGlyphBitmap>();
+    FFace* Loaded = GetFace(Face);
+    if (!Loaded || !SetSize(*Loaded, Size64) ||
+        FT_Load_Glyph(Loaded->Handle, GlyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+    {
+        return *Slot;
+    }
+    const FT_GlyphSlot Rendered = Loaded->Handle->glyph;
+    const FT_Bitmap& Bitmap = Rendered->bitmap;
+    if (Bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    {
+        return *Slot;
+    }
+    Slot->Width = static_cast<int32_t>(Bitmap.width);
+    Slot->Height = static_cast<int32_t>(Bitmap.rows);
+    Slot->BearingX = Rendered->bitmap_left;
+    Slot->BearingY = Rendered->bitmap_top;
+    Slot->Coverage.resize(static_cast<size_t>(Slot->Width) * Slot->Height);
+    for (int32_t Row = 0; Row < Slot->Height; ++Row)
+    {
+        const unsigned char* Src = Bitmap.buffer + static_cast<ptrdiff_t>(Row) * Bitmap.pitch;
+        std::copy(Src, Src + Slot->Width, Slot->Coverage.begin() + static_cast<ptrdiff_t>(Row) * Slot->Width);
+    }
+    return *Slot;
+}

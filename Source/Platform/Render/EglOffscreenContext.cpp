@@ -1,0 +1,174 @@
+#include "Platform/Render/EglOffscreenContext.h"
+
+#include "Platform/Render/GlHeaders.h"
+#include "Platform/Render/RenderLog.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <algorithm>
+
+namespace
+{
+const EGLint ContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+
+EGLDisplay SurfacelessDisplay()
+{
+    const auto GetPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!GetPlatformDisplay)
+    {
+        return EGL_NO_DISPLAY;
+    }
+    return GetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+bool Initialize(EGLDisplay Display)
+{
+    EGLint Major = 0;
+    EGLint Minor = 0;
+    return Display != EGL_NO_DISPLAY && eglInitialize(Display, &Major, &Minor) == EGL_TRUE;
+}
+
+EGLConfig ChooseConfig(EGLDisplay Display, EGLint SurfaceType)
+{
+    const EGLint Attributes[] = {EGL_SURFACE_TYPE, SurfaceType,  EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
+                                 EGL_GREEN_SIZE,   8,            EGL_BLUE_SIZE,       8,              EGL_NONE};
+    EGLConfig Config = nullptr;
+    EGLint Count = 0;
+    if (eglChooseConfig(Display, Attributes, &Config, 1, &Count) != EGL_TRUE || Count < 1)
+    {
+        return nullptr;
+    }
+    return Config;
+}
+} // namespace
+
+FVlEglOffscreenContext::~FVlEglOffscreenContext()
+{
+    Destroy();
+}
+
+bool FVlEglOffscreenContext::Create(int32_t InWidth, int32_t InHeight)
+{
+    Destroy();
+    Width = std::max(InWidth, 1);
+    Height = std::max(InHeight, 1);
+
+    EGLDisplay Dpy = SurfacelessDisplay();
+    bool bSurfaceless = Initialize(Dpy);
+    if (!bSurfaceless)
+    {
+        Dpy = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (!Initialize(Dpy))
+        {
+            UE_LOG(LogRender, Warning, "Render: no EGL display for offscreen drawing");
+            return false;
+        }
+    }
+    Display = Dpy;
+    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
+    {
+        UE_LOG(LogRender, Warning, "Render: EGL offers no desktop OpenGL");
+        Destroy();
+        return false;
+    }
+    EGLConfig Config = ChooseConfig(Dpy, bSurfaceless ? 0 : EGL_PBUFFER_BIT);
+    if (!bSurfaceless && Config)
+    {
+        const EGLint PbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        Surface = eglCreatePbufferSurface(Dpy, Config, PbufferAttributes);
+    }
+    Context = eglCreateContext(Dpy, Config ? Config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, ContextAttributes);
+    if (Context == EGL_NO_CONTEXT)
+    {
+        Context = nullptr;
+        UE_LOG(LogRender, Warning, "Render: EGL refused an OpenGL 3.3 core context (0x%x)", eglGetError());
+        Destroy();
+        return false;
+    }
+    if (!MakeCurrent() || !MakeFramebuffer())
+    {
+        UE_LOG(LogRender, Warning, "Render: the offscreen context cannot draw into a framebuffer");
+        Destroy();
+        return false;
+    }
+    UE_LOG(LogRender, Log, "Render: offscreen OpenGL %s on %s (%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+           reinterpret_cast<const char*>(glGetString(GL_RENDERER)), bSurfaceless ? "surfaceless" : "pbuffer");
+    return true;
+}
+
+bool FVlEglOffscreenContext::MakeCurrent()
+{
+    if (!Context)
+    {
+        return false;
+    }
+    const EGLSurface Draw = Surface ? static_cast<EGLSurface>(Surface) : EGL_NO_SURFACE;
+    if (eglMakeCurrent(static_cast<EGLDisplay>(Display), Draw, Draw, static_cast<EGLContext>(Context)) != EGL_TRUE)
+    {
+        return false;
+    }
+    if (Framebuffer)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
+    }
+    return true;
+}
+
+bool FVlEglOffscreenContext::MakeFramebuffer()
+{
+    if (Framebuffer)
+    {
+        glDeleteFramebuffers(1, &Framebuffer);
+        glDeleteRenderbuffers(1, &ColorBuffer);
+    }
+    glGenRenderbuffers(1, &ColorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, ColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+    glGenFramebuffers(1, &Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ColorBuffer);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool FVlEglOffscreenContext::Resize(int32_t InWidth, int32_t InHeight)
+{
+    InWidth = std::max(InWidth, 1);
+    InHeight = std::max(InHeight, 1);
+    if (!Context || (InWidth == Width && InHeight == Height))
+    {
+        return Context != nullptr;
+    }
+    Width = InWidth;
+    Height = InHeight;
+    return MakeCurrent() && MakeFramebuffer();
+}
+
+void FVlEglOffscreenContext::Destroy()
+{
+    const EGLDisplay Dpy = static_cast<EGLDisplay>(Display);
+    if (Context)
+    {
+        if (MakeCurrent() && Framebuffer)
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &Framebuffer);
+            glDeleteRenderbuffers(1, &ColorBuffer);
+        }
+        eglMakeCurrent(Dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(Dpy, static_cast<EGLContext>(Context));
+    }
+    if (Surface)
+    {
+        eglDestroySurface(Dpy, static_cast<EGLSurface>(Surface));
+    }
+    // The display is left initialised: EGL counts no references, and terminating it would end
+    // every other offscreen context of the process on the same display.
+    Framebuffer = 0;
+    ColorBuffer = 0;
+    Context = nullptr;
+    Surface = nullptr;
+    Display = nullptr;
+}

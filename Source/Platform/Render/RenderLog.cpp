@@ -1,0 +1,3 @@
+#include "Platform/Render/RenderLog.h"
+
+DEFINE_LOG_CATEGORY(LogRender);

@@ -1,0 +1,187 @@
+#include "Platform/Render/Viewport.h"
+
+#include "Platform/Render/PngFile.h"
+#include "Platform/Render/RenderLog.h"
+#include "Platform/Render/ScreenshotRequest.h"
+
+#include <algorithm>
+
+namespace
+{
+const char* KindName(EVlViewportKind Kind)
+{
+    switch (Kind)
+    {
+    case EVlViewportKind::Window: return "window";
+    case EVlViewportKind::Offscreen: return "offscreen";
+    case EVlViewportKind::Null: return "null";
+    }
+    return "null";
+}
+} // namespace
+
+FVlViewport::~FVlViewport()
+{
+    Close();
+}
+
+EVlViewportKind FVlViewport::ChooseKind(bool bHeadless)
+{
+    if (!bHeadless && FVlSdlWindow::IsDisplayAvailable())
+    {
+        return EVlViewportKind::Window;
+    }
+    return EVlViewportKind::Offscreen;
+}
+
+EVlViewportKind FVlViewport::Open(const FOptions& Options)
+{
+    Close();
+    Width = std::max(Options.Width, 1);
+    Height = std::max(Options.Height, 1);
+    Kind = Options.Kind;
+    if (Kind == EVlViewportKind::Window)
+    {
+        if (Window.Open(Options.Title, Width, Height) && Renderer.Initialize())
+        {
+            Window.GetDrawableSize(Width, Height);
+        }
+        else
+        {
+            Window.Close();
+            UE_LOG(LogRender, Warning, "Render: no window; drawing offscreen instead");
+            Kind = EVlViewportKind::Offscreen;
+        }
+    }
+    if (Kind == EVlViewportKind::Offscreen && !(Offscreen.Create(Width, Height) && Renderer.Initialize()))
+    {
+        Offscreen.Destroy();
+        UE_LOG(LogRender, Warning, "Render: no offscreen OpenGL; frames will not be drawn");
+        Kind = EVlViewportKind::Null;
+    }
+    bOpen = true;
+    UE_LOG(LogRender, Log, "Render: %s viewport %dx%d", KindName(Kind), Width, Height);
+    BeginFrame();
+    return Kind;
+}
+
+void FVlViewport::Close()
+{
+    if (!bOpen)
+    {
+        return;
+    }
+    if (Renderer.IsInitialized() && MakeCurrent())
+    {
+        Renderer.Shutdown();
+    }
+    if (Kind == EVlViewportKind::Window && bMouseCaptured)
+    {
+        Devices.SetMouseCaptured(false);
+    }
+    bMouseCaptured = false;
+    Offscreen.Destroy();
+    Window.Close();
+    bOpen = false;
+    Kind = EVlViewportKind::Null;
+}
+
+bool FVlViewport::MakeCurrent()
+{
+    switch (Kind)
+    {
+    case EVlViewportKind::Window: return Window.MakeCurrent();
+    case EVlViewportKind::Offscreen: return Offscreen.MakeCurrent();
+    case EVlViewportKind::Null: return false;
+    }
+    return false;
+}
+
+void FVlViewport::Resize(int32_t NewWidth, int32_t NewHeight)
+{
+    if (Kind == EVlViewportKind::Window)
+    {
+        return;
+    }
+    Width = std::max(NewWidth, 1);
+    Height = std::max(NewHeight, 1);
+    if (Kind == EVlViewportKind::Offscreen)
+    {
+        Offscreen.Resize(Width, Height);
+    }
+}
+
+void FVlViewport::PumpEvents(FVlInputEventQueue& Queue)
+{
+    if (Kind != EVlViewportKind::Window)
+    {
+        return;
+    }
+    Devices.PumpEvents(Queue);
+    Window.GetDrawableSize(Width, Height);
+}
+
+void FVlViewport::SetMouseCaptured(bool bCaptured)
+{
+    bMouseCaptured = bCaptured;
+    if (Kind == EVlViewportKind::Window)
+    {
+        Devices.SetMouseCaptured(bCaptured);
+    }
+}
+
+void FVlViewport::BeginFrame()
+{
+    WorldElements.Reset(static_cast<float>(Width), static_cast<float>(Height));
+    InterfaceElements.Reset(static_cast<float>(Width), static_cast<float>(Height));
+}
+
+void FVlViewport::SaveScreenshot(const std::string& Path, const FVlImage& Image)
+{
+    if (!VlPng::Write(Path, Image))
+    {
+        UE_LOG(LogRender, Error, "Render: cannot write the screenshot %s", Path.c_str());
+        return;
+    }
+    UE_LOG(LogRender, Log, "Render: screenshot %s (%dx%d)", Path.c_str(), Image.Width, Image.Height);
+}
+
+void FVlViewport::EndFrame()
+{
+    ++FramesDrawn;
+    std::string ShotPath;
+    bool bShotWithUI = false;
+    const bool bShot = FScreenshotRequest::TakeRequest(ShotPath, bShotWithUI);
+    if (!bOpen || Kind == EVlViewportKind::Null || !MakeCurrent())
+    {
+        if (bShot)
+        {
+            UE_LOG(LogRender, Warning, "Render: no pixels to save as %s (nothing is drawn)", ShotPath.c_str());
+        }
+        return;
+    }
+    if (Kind == EVlViewportKind::Window)
+    {
+        Window.GetDrawableSize(Width, Height);
+    }
+    Renderer.BeginFrame(Width, Height, ClearColor);
+    Renderer.DrawElements(WorldElements);
+    FVlImage Image;
+    if (bShot && !bShotWithUI && Renderer.ReadPixels(Image))
+    {
+        SaveScreenshot(ShotPath, Image);
+    }
+    Renderer.DrawElements(InterfaceElements);
+    if (bShot && bShotWithUI && Renderer.ReadPixels(Image))
+    {
+        SaveScreenshot(ShotPath, Image);
+    }
+    else if (bShot && Image.IsEmpty())
+    {
+        UE_LOG(LogRender, Error, "Render: cannot read the frame back for %s", ShotPath.c_str());
+    }
+    if (Kind == EVlViewportKind::Window)
+    {
+        Window.Present();
+    }
+}
