@@ -36,12 +36,13 @@ class UVlChapterProbe : public UObject
 {
     VL_OBJECT_BODY(UVlChapterProbe, UObject)
 public:
-    std::vector<std::pair<std::string, std::string>> Cues;
+    // Names compare ignoring case: their text keeps whichever spelling was made first.
+    std::vector<std::pair<FName, FName>> Cues;
     std::vector<FName> Finished;
     std::vector<std::string> RestartHints;
     std::vector<FName> StartedChallenges;
 
-    void HandleCue(FName CueType, FName Param) { Cues.emplace_back(CueType.ToString(), Param.ToString()); }
+    void HandleCue(FName CueType, FName Param) { Cues.emplace_back(CueType, Param); }
     void HandleFinished(FName ChapterId) { Finished.push_back(ChapterId); }
     void HandleRestarted(int32_t Sol, const FText& Hint) { RestartHints.push_back(Hint.ToString()); }
     void HandleChallengeStarted(const FVlChallengeInstance& Instance)
@@ -49,7 +50,7 @@ public:
         StartedChallenges.push_back(Instance.ChallengeId);
     }
 
-    bool HeardCue(const std::string& CueType, const std::string& Param) const
+    bool HeardCue(FName CueType, FName Param) const
     {
         for (const auto& [Type, Value] : Cues)
         {
