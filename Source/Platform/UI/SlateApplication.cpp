@@ -555,11 +555,12 @@ bool HitTest(const FArrangedWidget& Arranged, const FVector2D& Position, const F
     const float X = static_cast<float>(Position.X);
     const float Y = static_cast<float>(Position.Y);
     const FSlateRect Rect = Arranged.Geometry.GetRenderRect();
-    const FSlateRect ChildClip = Widget.ClipsChildren() ? Rect.IntersectionWith(Clip) : Clip;
-    if (!ChildClip.ContainsPoint(X, Y))
+    // Children lie inside their parent, so a point outside a widget misses its whole subtree.
+    if (!Rect.ContainsPoint(X, Y) || !Clip.ContainsPoint(X, Y))
     {
         return false;
     }
+    const FSlateRect ChildClip = Widget.ClipsChildren() ? Rect.IntersectionWith(Clip) : Clip;
     Path.push_back(Arranged);
     if (VlVisibility::AreChildrenHitTestable(Visibility))
     {
@@ -574,7 +575,7 @@ bool HitTest(const FArrangedWidget& Arranged, const FVector2D& Position, const F
             }
         }
     }
-    if (VlVisibility::IsSelfHitTestable(Visibility) && Rect.ContainsPoint(X, Y))
+    if (VlVisibility::IsSelfHitTestable(Visibility))
     {
         return true;
     }

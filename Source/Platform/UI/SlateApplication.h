@@ -96,7 +96,8 @@ public:
     std::shared_ptr<SWidget> GetMouseCaptor() const { return MouseCaptor.lock(); }
 
     // ---- Queries over the current layout (after the last prepass) ----
-    // The widgets under Position that can be hit, from the viewport's root to the deepest.
+    // The widgets under Position that can be hit, from the viewport's root to the deepest. A
+    // widget's children are looked for only inside its own rectangle.
     std::vector<FArrangedWidget> LocateWidgetsAt(const FVector2D& Position) const;
     // Where Widget is laid out in the viewport; empty when it is not shown there.
     std::optional<FGeometry> FindWidgetGeometry(const std::shared_ptr<SWidget>& Widget) const;

@@ -95,3 +95,13 @@ TEST_F(UiFrameHooksTest, KeysTheInterfaceTakesNeverReachTheGameAndTheOthersDo)
                              [](const FVlInputEvent& E) { return E.Key == EKeys::Enter; }))
         << "the release of a key the interface took stays with the interface";
 }
+
+TEST_F(UiFrameHooksTest, WindowFocusSetsTheApplicationsActiveFlag)
+{
+    Script.At(Loop.GetFrameCount(), [](FVlScriptedInput& S) { S.SetFocus(false); });
+    Loop.RunFrames(1);
+    EXPECT_FALSE(App().IsActive());
+    Script.At(Loop.GetFrameCount(), [](FVlScriptedInput& S) { S.SetFocus(true); });
+    Loop.RunFrames(1);
+    EXPECT_TRUE(App().IsActive());
+}
