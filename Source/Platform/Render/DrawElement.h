@@ -6,6 +6,7 @@
 //
 // Coordinates are window pixels (x right, y down); a widget toolkit converts its local geometry.
 
+#include "Platform/Core/Text.h"
 #include "Platform/Core/Vector2D.h"
 #include "Platform/Fonts/SlateFontInfo.h"
 #include "Platform/Render/LinearColor.h"
@@ -59,4 +60,10 @@ struct FSlateDrawElement
     // Text whose top-left corner is at Position. An empty text adds nothing.
     static void MakeText(FSlateWindowElementList& List, int32_t Layer, const FVector2D& Position, std::string Text,
                          const FSlateFontInfo& Font, const FLinearColor& Tint);
+    // A player text, drawn as it reads now.
+    static void MakeText(FSlateWindowElementList& List, int32_t Layer, const FVector2D& Position, const FText& Text,
+                         const FSlateFontInfo& Font, const FLinearColor& Tint)
+    {
+        MakeText(List, Layer, Position, Text.ToString(), Font, Tint);
+    }
 };

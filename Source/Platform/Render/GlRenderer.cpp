@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -259,28 +260,69 @@ void FVlGlRenderer::FState::AddLines(const FSlateDrawElement& Element)
     Template.Params[0] = ShadeLine;
     Template.Params[1] = Half;
     Template.Params[2] = Element.bAntialias ? 0.0f : 1.0f;
-    for (size_t I = 0; I + 1 < Element.Points.size(); ++I)
+
+    // Repeated points would give a segment without a direction.
+    std::vector<std::pair<float, float>> Points;
+    for (const FVector2D& P : Element.Points)
     {
-        const float AX = static_cast<float>(Element.Points[I].X);
-        const float AY = static_cast<float>(Element.Points[I].Y);
-        const float BX = static_cast<float>(Element.Points[I + 1].X);
-        const float BY = static_cast<float>(Element.Points[I + 1].Y);
-        const float Length = std::hypot(BX - AX, BY - AY);
-        if (Length <= 0.0f)
+        const std::pair<float, float> Point{static_cast<float>(P.X), static_cast<float>(P.Y)};
+        if (Points.empty() || Points.back() != Point)
         {
+            Points.push_back(Point);
+        }
+    }
+    if (Points.size() < 2)
+    {
+        return;
+    }
+    const size_t Count = Points.size();
+    const bool bClosed = Count > 2 && std::hypot(Points.front().first - Points.back().first,
+                                                 Points.front().second - Points.back().second) < 1e-3f;
+    std::vector<std::pair<float, float>> Normals(Count - 1);
+    for (size_t I = 0; I + 1 < Count; ++I)
+    {
+        const float DX = Points[I + 1].first - Points[I].first;
+        const float DY = Points[I + 1].second - Points[I].second;
+        const float Length = std::hypot(DX, DY);
+        Normals[I] = {-DY / Length, DX / Length};
+    }
+    // Segments meet at mitred corners, so a translucent polyline does not darken where they join.
+    // A miter is at most four times the half thickness long; sharper turns are cut short.
+    std::vector<std::pair<float, float>> Offsets(Count);
+    for (size_t J = 0; J < Count; ++J)
+    {
+        const bool bEnd = J == 0 || J + 1 == Count;
+        if (bEnd && !bClosed)
+        {
+            Offsets[J] = Normals[J == 0 ? 0 : Count - 2];
             continue;
         }
-        const float NX = -(BY - AY) / Length * Reach;
-        const float NY = (BX - AX) / Length * Reach;
+        const std::pair<float, float> Prev = Normals[J == 0 ? Count - 2 : J - 1];
+        const std::pair<float, float> Next = Normals[J + 1 == Count ? 0 : J];
+        float MX = Prev.first + Next.first;
+        float MY = Prev.second + Next.second;
+        const float Length = std::hypot(MX, MY);
+        if (Length < 1e-4f)
+        {
+            Offsets[J] = Next; // the line turns straight back
+            continue;
+        }
+        MX /= Length;
+        MY /= Length;
+        const float Scale = 1.0f / std::max(MX * Next.first + MY * Next.second, 0.25f);
+        Offsets[J] = {MX * Scale, MY * Scale};
+    }
+    for (size_t I = 0; I + 1 < Count; ++I)
+    {
         FVertex Corners[4] = {Template, Template, Template, Template};
-        const float Xs[4] = {AX + NX, BX + NX, BX - NX, AX - NX};
-        const float Ys[4] = {AY + NY, BY + NY, BY - NY, AY - NY};
-        const float Across[4] = {Reach, Reach, -Reach, -Reach};
+        const size_t Ends[4] = {I, I + 1, I + 1, I};
+        const float Sides[4] = {1.0f, 1.0f, -1.0f, -1.0f};
         for (int C = 0; C < 4; ++C)
         {
-            Corners[C].X = Xs[C];
-            Corners[C].Y = Ys[C];
-            Corners[C].Local[1] = Across[C];
+            const size_t At = Ends[C];
+            Corners[C].X = Points[At].first + Offsets[At].first * Reach * Sides[C];
+            Corners[C].Y = Points[At].second + Offsets[At].second * Reach * Sides[C];
+            Corners[C].Local[1] = Reach * Sides[C];
         }
         for (const int C : {0, 1, 2, 0, 2, 3})
         {

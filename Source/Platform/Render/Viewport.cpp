@@ -75,6 +75,11 @@ void FVlViewport::Close()
     {
         Renderer.Shutdown();
     }
+    if (Kind == EVlViewportKind::Window && bMouseCaptured)
+    {
+        Devices.SetMouseCaptured(false);
+    }
+    bMouseCaptured = false;
     Offscreen.Destroy();
     Window.Close();
     bOpen = false;
@@ -118,7 +123,11 @@ void FVlViewport::PumpEvents(FVlInputEventQueue& Queue)
 
 void FVlViewport::SetMouseCaptured(bool bCaptured)
 {
-    Devices.SetMouseCaptured(bCaptured && Kind == EVlViewportKind::Window);
+    bMouseCaptured = bCaptured;
+    if (Kind == EVlViewportKind::Window)
+    {
+        Devices.SetMouseCaptured(bCaptured);
+    }
 }
 
 void FVlViewport::BeginFrame()

@@ -63,9 +63,10 @@ public:
 
     // The window's devices and events into Queue (nothing without a window); follows its size.
     void PumpEvents(FVlInputEventQueue& Queue);
-    // Captures the mouse for looking around, or frees the cursor for an interface.
+    // Captures the mouse for looking around, or frees the cursor for an interface. Kept without a
+    // window too, so a headless run can tell which one the game asked for.
     void SetMouseCaptured(bool bCaptured);
-    bool IsMouseCaptured() const { return Devices.IsMouseCaptured(); }
+    bool IsMouseCaptured() const { return bMouseCaptured; }
 
     // Empties both lists for a frame of the current size.
     void BeginFrame();
@@ -87,6 +88,7 @@ private:
 
     EVlViewportKind Kind = EVlViewportKind::Null;
     bool bOpen = false;
+    bool bMouseCaptured = false;
     int32_t Width = 1600;
     int32_t Height = 900;
     FLinearColor ClearColor = FLinearColor::Black;

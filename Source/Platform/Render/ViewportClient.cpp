@@ -51,8 +51,9 @@ void FVlViewportClient::Close()
 void FVlViewportClient::HandleInputStage()
 {
     Input.BeginFrame();
-    Viewport.BeginFrame();
+    // Events first: a resize they carry sizes this frame's element lists.
     Viewport.PumpEvents(Input);
+    Viewport.BeginFrame();
     Script.RunFrame(Loop->GetFrameCount());
     if (Input.IsQuitRequested() && !Loop->IsExitRequested())
     {

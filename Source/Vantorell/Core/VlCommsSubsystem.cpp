@@ -2,6 +2,7 @@
 
 #include "Platform/Core/MathUtil.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
 #include "Vantorell/Core/VlTypesLibrary.h"
 #include "Vantorell/Sim/VlComms.h"
 #include "Vantorell/Sim/VlMessageQueue.h"
@@ -49,6 +50,7 @@ double WrapAzimuthDeg(double AzimuthDeg)
 void UVlCommsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
     Clock = Collection.InitializeDependency<UVlMissionClock>();
+    SpaceWeather = Collection.InitializeDependency<UVlSpaceWeatherSubsystem>();
     State.TxPower_W = 100.0;
     if (UVlMissionClock* MissionClock = GetClock())
     {
@@ -64,6 +66,12 @@ void UVlCommsSubsystem::Deinitialize()
     }
     AdvanceListenerHandle.Reset();
     CancelPendingDeliveries();
+}
+
+double UVlCommsSubsystem::GetLinkNoiseDb() const
+{
+    const UVlSpaceWeatherSubsystem* Weather = SpaceWeather.Get();
+    return Weather != nullptr ? Weather->GetLinkNoiseDb() : 0.0;
 }
 
 double UVlCommsSubsystem::Now() const

@@ -8,7 +8,7 @@
 // it when mission time reaches its arrival. Deliveries ride on the clock: a scheduled callback at each
 // arrival and an advance listener that delivers whatever a piece reached and follows the link.
 //
-// Needs the mission clock (and the space-weather link noise, none while no such service runs). Game
+// Needs the mission clock and the space-weather service (its link noise; none while it is missing). Game
 // thread only.
 
 #include "Platform/Core/Delegates.h"
@@ -28,6 +28,7 @@
 #include <vector>
 
 class UVlMissionClock;
+class UVlSpaceWeatherSubsystem;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FVlOnCommsMessage, const FVlCommsMessage&, Message);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FVlOnLinkChanged, EVlLinkMode, OldMode, EVlLinkMode, NewMode);
@@ -130,7 +131,7 @@ private:
     UVlMissionClock* GetClock() const { return Clock.Get(); }
     double Now() const;
     // Space-weather noise on the link, dB; none while no space-weather service runs.
-    double GetLinkNoiseDb() const { return 0.0; }
+    double GetLinkNoiseDb() const;
     double GetLinkMarginDb() const { return MarginDb - GetLinkNoiseDb(); }
     FVlRelayGeometry RelayGeometryNow() const;
     double DirectRateKbps() const;
@@ -153,4 +154,5 @@ private:
     std::vector<int32_t> PendingDeliveryHandles;
     FDelegateHandle AdvanceListenerHandle;
     TWeakObjectPtr<UVlMissionClock> Clock;
+    TWeakObjectPtr<UVlSpaceWeatherSubsystem> SpaceWeather;
 };

@@ -38,10 +38,6 @@ void UVlEducationSubsystem::Initialize(FSubsystemCollectionBase& Collection)
     }
 }
 
-void UVlEducationSubsystem::Deinitialize()
-{
-}
-
 int32_t UVlEducationSubsystem::LoadChallengeDefinitions()
 {
     Definitions.clear();

@@ -42,9 +42,9 @@ public:
     // Help is possible from this many graded answers on.
     static constexpr int32_t AttemptsBeforeHelp = 3;
 
-    // Needs communications, the narrative and the settings; loads the definitions.
+    // Needs communications, the narrative and the settings; loads the definitions and listens for
+    // the arrival of help messages. Nothing to undo at shutdown: the binding dies with this object.
     void Initialize(FSubsystemCollectionBase& Collection) override;
-    void Deinitialize() override;
 
     // Reloads every "*.json" directly in the content folder's "Datos/Retos", in sorted file-name
     // order (a later definition with an id already read replaces it). Returns how many there are.

@@ -8,6 +8,7 @@
 #include "Platform/Core/GameInstance.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
 UVlMissionClock* UVlChapterScript::GetMissionClock() const
@@ -20,12 +21,12 @@ UVlCommsSubsystem* UVlChapterScript::GetCommsSubsystem() const
     return UGameInstance::GetSubsystem<UVlCommsSubsystem>(GetGameInstance());
 }
 
-// The game has no education, resource or space-weather service yet: these find none.
 UVlEducationSubsystem* UVlChapterScript::GetEducationSubsystem() const
 {
-    return nullptr;
+    return ::GetEducationSubsystem(GetGameInstance());
 }
 
+// The game has no resource or space-weather service yet: these find none.
 UVlResourceSubsystem* UVlChapterScript::GetResourceSubsystem() const
 {
     return nullptr;

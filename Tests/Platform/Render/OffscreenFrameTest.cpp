@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -212,6 +213,8 @@ TEST(NullViewport, EndsAScreenshotRequestWithAWarningAndNoFile)
     ASSERT_EQ(Viewport.Open({EVlViewportKind::Null, 320, 200}), EVlViewportKind::Null);
     FSlateDrawElement::MakeBox(Viewport.GetInterfaceElements(), 0, FSlateRect(0, 0, 10, 10), FSlateBrush());
     EXPECT_EQ(Viewport.GetInterfaceElements().GetElements().size(), 1u) << "elements are still recorded";
+    Viewport.SetMouseCaptured(true);
+    EXPECT_TRUE(Viewport.IsMouseCaptured()) << "the game's choice is kept without a window";
 
     FLogCapture Capture(false);
     const fs::path Path = fs::temp_directory_path() / ("vl_null_" + std::to_string(::getpid()) + ".png");
@@ -232,4 +235,37 @@ TEST(ScreenshotRequest, LaterRequestReplacesAPendingOneAndEmptyPathCancels)
     EXPECT_TRUE(FScreenshotRequest::ShouldShowUI());
     FScreenshotRequest::RequestScreenshot("", true);
     EXPECT_FALSE(FScreenshotRequest::IsScreenshotRequested());
+}
+
+TEST_F(OffscreenFrame, TranslucentPolylineIsEvenAlongItsSegmentsAndJoints)
+{
+    Viewport.SetClearColor(FLinearColor::Black);
+    const double CX = 320, CY = 180, Radius = 100;
+    std::vector<FVector2D> Circle;
+    for (int I = 0; I <= 48; ++I)
+    {
+        const double Angle = 2.0 * 3.14159265358979 * I / 48;
+        Circle.emplace_back(CX + Radius * std::cos(Angle), CY + Radius * std::sin(Angle));
+    }
+    FSlateDrawElement::MakeLines(Viewport.GetInterfaceElements(), 0, Circle, FLinearColor(1, 1, 1, 0.5f), true, 4.0f);
+    FSlateDrawElement::MakeLines(Viewport.GetInterfaceElements(), 0, {{20, 20.5}, {200, 20.5}}, FLinearColor::White,
+                                 true, 3.0f);
+    const FVlImage Image = Shoot("circulo.png", true);
+
+    // At a joint (angle 0) and mid-segment (half a step further) the line shows the same grey.
+    const FColor Joint = Image.GetPixel(static_cast<int32_t>(CX + Radius), static_cast<int32_t>(CY));
+    const double Mid = 3.14159265358979 / 48;
+    const FColor Segment = Image.GetPixel(static_cast<int32_t>(std::lround(CX + Radius * std::cos(Mid) - 0.5)),
+                                          static_cast<int32_t>(std::lround(CY + Radius * std::sin(Mid) - 0.5)));
+    EXPECT_NEAR(Joint.R, 128, 8) << "half the white, not more where segments meet";
+    EXPECT_NEAR(Joint.R, Segment.R, 12);
+    EXPECT_EQ(Image.GetPixel(static_cast<int32_t>(CX), static_cast<int32_t>(CY)).R, 0) << "the circle is hollow";
+
+    // A 3-pixel line centred on y 20.5 fills rows 19..21 and leaves rows 17 and 24 dark.
+    for (const int32_t Row : {19, 20, 21})
+    {
+        EXPECT_GT(Image.GetPixel(100, Row).R, 240) << Row;
+    }
+    EXPECT_EQ(Image.GetPixel(100, 17).R, 0);
+    EXPECT_EQ(Image.GetPixel(100, 24).R, 0);
 }

@@ -50,7 +50,10 @@ TEST(WindowElementList, RecordsKindLayerRectangleColourAndString)
     EXPECT_FLOAT_EQ(Text.Rect.GetWidth(), static_cast<float>(Size.X));
     EXPECT_FLOAT_EQ(Text.Rect.GetHeight(), static_cast<float>(Size.Y));
     EXPECT_EQ(List.FindTexts("ñ").size(), 1u);
+    FSlateDrawElement::MakeText(List, 6, FVector2D(0, 0), FText::FromString("Enlace"), Font, FLinearColor::White);
+    EXPECT_EQ(List.GetElements().back().Text, "Enlace");
     EXPECT_EQ(List.CountOfKind(EVlDrawElementKind::Box), 1);
+    EXPECT_EQ(List.CountOfKind(EVlDrawElementKind::Text), 2);
 }
 
 TEST(WindowElementList, RoundedBoxTintsFillAndOutline)

@@ -27,6 +27,10 @@ TEST(WindowSmoke, WindowOpensDrawsAFrameAndSavesIt)
     EXPECT_EQ(FVlViewport::ChooseKind(false), EVlViewportKind::Window);
     EXPECT_EQ(FVlViewport::ChooseKind(true), EVlViewportKind::Offscreen);
 
+    Viewport.SetMouseCaptured(true);
+    EXPECT_TRUE(Viewport.IsMouseCaptured());
+    Viewport.SetMouseCaptured(false);
+
     FVlInputEventQueue Queue;
     const std::filesystem::path Path =
         std::filesystem::temp_directory_path() / ("vl_window_" + std::to_string(::getpid()) + ".png");

@@ -1,0 +1,44 @@
+#pragma once
+
+// The input events the toolkit routes to widgets, made by the application from the frame's device
+// events (or by the test input injector).
+
+#include "Platform/Core/Vector2D.h"
+#include "Platform/Input/Key.h"
+
+#include <cstdint>
+#include <string>
+
+struct FKeyEvent
+{
+    FKey Key;
+    bool bIsRepeat = false;
+    int32_t UserIndex = 0;
+
+    FKeyEvent() = default;
+    explicit FKeyEvent(const FKey& InKey, bool bInRepeat = false) : Key(InKey), bIsRepeat(bInRepeat) {}
+
+    const FKey& GetKey() const { return Key; }
+};
+
+// One typed character (a code point as UTF-8), after the keyboard layout and dead keys.
+struct FCharacterEvent
+{
+    std::string Character;
+    int32_t UserIndex = 0;
+};
+
+struct FPointerEvent
+{
+    // Window pixels.
+    FVector2D ScreenSpacePosition;
+    // The button pressed or released; None for moves and the wheel.
+    FKey EffectingButton;
+    // Wheel notches, positive away from the user (scrolls up).
+    float WheelDelta = 0.0f;
+    int32_t UserIndex = 0;
+
+    const FVector2D& GetScreenSpacePosition() const { return ScreenSpacePosition; }
+    const FKey& GetEffectingButton() const { return EffectingButton; }
+    float GetWheelDelta() const { return WheelDelta; }
+};
