@@ -4,7 +4,11 @@
 #include "Platform/Core/EnumReflection.h"
 #include "Platform/Core/PlatformMisc.h"
 #include "Platform/Core/StringUtil.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Render/ScreenshotRequest.h"
+#include "Platform/World/GameplayStatics.h"
 #include "Platform/World/HUD.h"
+#include "Platform/World/Pawn.h"
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/PlayerStart.h"
 #include "Platform/World/World.h"
@@ -24,7 +28,10 @@
 #include "Vantorell/Narrative/VlChapterScript.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -43,6 +50,52 @@ constexpr FPaletteRow AfternoonPalettes[] = {
 };
 
 const FName SkipContemplationFlag("contemplar_saltar");
+constexpr std::string_view TourShotPrefix = "QA_";
+constexpr std::string_view PawnViewTag = "VISTA:PEON";
+constexpr std::string_view ExteriorViewTag = "VISTA:EXTERIOR";
+
+// A further tag of a tour camera: "KEY:value", or a whole tag (no colon) as its key.
+struct FTourTag
+{
+    std::string Key;
+    std::string Value;
+};
+
+FTourTag SplitTourTag(FName Tag)
+{
+    const std::string& Text = Tag.ToString();
+    const size_t Colon = Text.find(':');
+    if (Colon == std::string::npos)
+    {
+        return {Text, {}};
+    }
+    return {Text.substr(0, Colon), Text.substr(Colon + 1)};
+}
+
+// "azimuth,elevation" in degrees; false (nothing read) without the comma or either number.
+bool ReadAzEl(const std::string& Value, double& OutAzimuth, double& OutElevation)
+{
+    const size_t Comma = Value.find(',');
+    if (Comma == std::string::npos)
+    {
+        return false;
+    }
+    const std::string Azimuth = VlString::Trim(Value.substr(0, Comma));
+    const std::string Elevation = VlString::Trim(Value.substr(Comma + 1));
+    if (!VlString::IsPlainDecimal(Azimuth) || !VlString::IsPlainDecimal(Elevation))
+    {
+        return false;
+    }
+    OutAzimuth = VlString::Atod(Azimuth);
+    OutElevation = VlString::Atod(Elevation);
+    return true;
+}
+
+// A name usable as one file name inside a folder.
+bool IsPlainFileName(const std::string& Name)
+{
+    return !Name.empty() && Name != "." && Name != ".." && Name.find_first_of("/\:") == std::string::npos;
+}
 constexpr std::string_view ChallengeFlagPrefix = "reto_";
 
 const std::string& CommandLine()
@@ -403,10 +456,166 @@ void AVlGameMode::ShowGeneratedContentNotice()
     // The notice is a widget of the game viewport's interface layer; a run without one shows none.
 }
 
+std::string AVlGameMode::GetReviewShotFolder()
+{
+    return FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectSavedDir(), "Screenshots/QA")) + "/";
+}
+
 void AVlGameMode::StartTour(const std::string& Filter)
 {
-    // The tour views through the level's cameras and photographs each; it needs the display and
-    // the screenshots of the viewport, which a level without them does not have.
+    const bool bEveryCamera = Filter.empty() || VlString::EqualsIgnoreCase(Filter, "all");
+    TourCameras.clear();
+    for (TActorIterator<ACameraActor> It(GetWorld()); It; ++It)
+    {
+        const std::string& Shot = It->GetFirstTag().ToString();
+        if (It->GetFirstTag().IsNone() || !VlString::StartsWithIgnoreCase(Shot, TourShotPrefix) ||
+            (!bEveryCamera && !VlString::ContainsIgnoreCase(Shot, Filter)))
+        {
+            continue;
+        }
+        // The shot's name becomes a file name: one that could leave the folder is not taken.
+        if (!IsPlainFileName(Shot))
+        {
+            UE_LOG(LogVantorell, Warning, "VL_TOUR: camara %s con un nombre de toma no valido", It->GetActorLabel().c_str());
+            continue;
+        }
+        TourCameras.emplace_back(*It);
+    }
+    std::stable_sort(TourCameras.begin(), TourCameras.end(),
+                     [](const TWeakObjectPtr<ACameraActor>& A, const TWeakObjectPtr<ACameraActor>& B) {
+                         return A->GetFirstTag() < B->GetFirstTag();
+                     });
+    UE_LOG(LogVantorell, Display, "VL_TOUR inicio: %d camaras (filtro '%s')", static_cast<int32_t>(TourCameras.size()),
+           Filter.c_str());
+    std::error_code Ignored;
+    std::filesystem::create_directories(GetReviewShotFolder(), Ignored);
+    TourIndex = -1;
+    GetWorld()->GetTimerManager().SetTimer(TourTimer, this, &AVlGameMode::TourNext,
+                                           std::max(TourWarmupSeconds, TourMinWarmupSeconds), false);
+}
+
+void AVlGameMode::TourNext()
+{
+    ++TourIndex;
+    if (TourIndex >= 0 && TourIndex < static_cast<int32_t>(TourCameras.size()))
+    {
+        ShowTourShot();
+        return;
+    }
+    UE_LOG(LogVantorell, Display, "VL_TOUR fin");
+    if (!bTourStay)
+    {
+        FPlatformMisc::RequestExit(false);
+    }
+}
+
+void AVlGameMode::ShowTourShot()
+{
+    ACameraActor* Camera = TourCameras[static_cast<size_t>(TourIndex)].Get();
+    if (Camera == nullptr)
+    {
+        TourNext();
+        return;
+    }
+    const std::vector<FName>& Tags = Camera->Tags;
+    APlayerController* Player = UGameplayStatics::GetPlayerController(this, 0);
+    if (Player != nullptr)
+    {
+        const bool bThroughPawn = Camera->ActorHasTag(FName(PawnViewTag)) || Camera->ActorHasTag(FName(ExteriorViewTag));
+        // The rover's exterior chase view is the rover's to switch; the pawn is viewed either way.
+        if (bThroughPawn && Player->GetPawn() != nullptr)
+        {
+            Player->SetViewTargetWithBlend(Player->GetPawn(), 0.0f);
+        }
+        else
+        {
+            Player->SetViewTarget(Camera);
+        }
+    }
+
+    if (IVlSkyControl* Sky = FindSky())
+    {
+        for (size_t Index = 1; Index < Tags.size(); ++Index)
+        {
+            const FTourTag Tag = SplitTourTag(Tags[Index]);
+            if (VlString::EqualsIgnoreCase(Tag.Key, "PALETA"))
+            {
+                Sky->ApplyPaletteByName(FName(Tag.Value));
+            }
+        }
+        for (size_t Index = 1; Index < Tags.size(); ++Index)
+        {
+            const FTourTag Tag = SplitTourTag(Tags[Index]);
+            double Azimuth = 0.0;
+            double Elevation = 0.0;
+            const bool bDirection = ReadAzEl(Tag.Value, Azimuth, Elevation);
+            if (VlString::EqualsIgnoreCase(Tag.Key, "SUN") && bDirection)
+            {
+                Sky->SetSunAzEl(Azimuth, Elevation);
+            }
+            else if (VlString::EqualsIgnoreCase(Tag.Key, "EARTH") && bDirection)
+            {
+                Sky->SetEarthAzEl(Azimuth, Elevation);
+            }
+            else if (VlString::EqualsIgnoreCase(Tag.Key, "PHOBOS") && bDirection)
+            {
+                Sky->SetPhobosAzEl(Azimuth, Elevation);
+            }
+            else if (VlString::EqualsIgnoreCase(Tag.Key, "DUST"))
+            {
+                Sky->SetDustAmount(VlString::Atod(Tag.Value));
+                Sky->ApplyNow();
+            }
+        }
+    }
+
+    std::string CardName;
+    for (size_t Index = 1; Index < Tags.size(); ++Index)
+    {
+        const FTourTag Tag = SplitTourTag(Tags[Index]);
+        if (VlString::EqualsIgnoreCase(Tag.Key, "HUD"))
+        {
+            CardName += Tag.Value;
+        }
+    }
+    OpenTourCard(CardName);
+
+    TourHoldElapsed = 0.0f;
+    TourWaitElapsed = 0.0f;
+    GetWorld()->GetTimerManager().SetTimer(TourTimer, this, &AVlGameMode::TourWait, TourWaitStepSeconds, true);
+}
+
+void AVlGameMode::TourWait()
+{
+    TourHoldElapsed += TourWaitStepSeconds;
+    TourWaitElapsed += TourWaitStepSeconds;
+    const float WaitLimit = TourIndex == 0 ? TourFirstWaitLimitSeconds : TourWaitLimitSeconds;
+    if (TourHoldElapsed >= TourHoldSeconds || TourWaitElapsed > WaitLimit)
+    {
+        GetWorld()->GetTimerManager().ClearTimer(TourTimer);
+        TakeTourShot();
+    }
+}
+
+void AVlGameMode::TakeTourShot()
+{
+    const ACameraActor* Camera = TourCameras[static_cast<size_t>(TourIndex)].Get();
+    const std::string Shot = Camera != nullptr ? Camera->GetFirstTag().ToString() : std::string();
+    if (!Shot.empty())
+    {
+        const std::string Path = GetReviewShotFolder() + Shot + ".png";
+        std::error_code Ignored;
+        std::filesystem::remove(Path, Ignored);
+        FScreenshotRequest::RequestScreenshot(Path, bTourHUD);
+        UE_LOG(LogVantorell, Display, "VL_TOUR toma %s (espera %.1fs)", Shot.c_str(), TourWaitElapsed);
+    }
+    GetWorld()->GetTimerManager().SetTimer(TourTimer, this, &AVlGameMode::TourNext, TourNextDelaySeconds, false);
+}
+
+void AVlGameMode::OpenTourCard(const std::string& CardName)
+{
+    // Cards belong to the in-chapter display and pages to the main menu's; a level without either
+    // opens nothing.
 }
 
 void AVlGameMode::StartShotRunner(const std::string& ShotList)

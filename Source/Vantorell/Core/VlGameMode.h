@@ -35,6 +35,13 @@ public:
     static constexpr int32_t Chapter24MinJumpSteps = 600;
     // Seconds the jump moves the clock on when a step found nothing to do.
     static constexpr double JumpIdleAdvanceSeconds = 60.0;
+    // The tour's pace: the shortest warm-up, the hold counter's step, the pause after a shot, and
+    // the longest wait on the first camera and on the others.
+    static constexpr float TourMinWarmupSeconds = 0.1f;
+    static constexpr float TourWaitStepSeconds = 0.25f;
+    static constexpr float TourNextDelaySeconds = 0.75f;
+    static constexpr float TourFirstWaitLimitSeconds = 1200.0f;
+    static constexpr float TourWaitLimitSeconds = 300.0f;
     // The slot of the first autosave.
     static constexpr const char* AutosaveSlot = "VlAuto";
 
@@ -79,6 +86,18 @@ public:
     // before it returns.
     bool JumpToBeat(FName BeatId, int32_t MaxSteps);
 
+    // The camera tour: every camera whose first tag begins with "QA_" (and contains Filter, unless it
+    // is empty or "all"), in the order of their first tags; each is viewed, staged from its further
+    // tags, held and photographed to "Screenshots/QA/<first tag>.png" of the saved-data folder. The
+    // run ends after the last one unless bTourStay.
+    void StartTour(const std::string& Filter);
+    void TourNext();
+    void ShowTourShot();
+    void TourWait();
+    void TakeTourShot();
+    // Where the tour's screenshots go: "<saved>/Screenshots/QA/".
+    static std::string GetReviewShotFolder();
+
     // The palette for the Sun's elevation: the nearest row of the morning table before local noon,
     // of the afternoon table from noon on; on equal distance the earlier row.
     static FName ChooseSkyPalette(double LocalHour, double SunElevationDeg);
@@ -94,7 +113,8 @@ private:
     void AutoCardStep();
     void AimFirstAntenna();
     void ShowGeneratedContentNotice();
-    void StartTour(const std::string& Filter);
+    // The display's card or the menu's page that a tour shot names; empty closes the card.
+    void OpenTourCard(const std::string& CardName);
     void StartShotRunner(const std::string& ShotList);
     // The first actor of the world that is a sky, or null.
     IVlSkyControl* FindSky() const;

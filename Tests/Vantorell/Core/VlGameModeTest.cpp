@@ -5,6 +5,8 @@
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Ticker.h"
+#include "Platform/Render/ScreenshotRequest.h"
+#include "Platform/World/CameraActor.h"
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/PlayerStart.h"
 #include "Platform/World/World.h"
@@ -163,6 +165,10 @@ protected:
         {
             Sky = World->SpawnActor<AVlTestSky>();
         }
+        if (ExtraActors)
+        {
+            ExtraActors(*World);
+        }
         TMode* Mode = World->SpawnActor<TMode>();
         if constexpr (std::is_same_v<TMode, AVlGameMode>)
         {
@@ -205,7 +211,16 @@ protected:
     TUniqueObjectPtr<UGameInstance> Game;
     TUniqueObjectPtr<UWorld> World;
     AVlTestSky* Sky = nullptr;
+    // Placed in the level before its game mode.
+    std::function<void(UWorld&)> ExtraActors;
 };
+
+ACameraActor* PlaceCamera(UWorld& World, std::vector<FName> Tags)
+{
+    ACameraActor* Camera = World.SpawnActor<ACameraActor>();
+    Camera->Tags = std::move(Tags);
+    return Camera;
+}
 } // namespace
 
 TEST_F(VlGameModeTest, ChapterLevelWithoutOptionsStartsItsChapterAndWritesTheAutosave)
@@ -475,4 +490,67 @@ TEST(VlGameModeLevels, FreshStartInTheChapter12LevelStartsTheChapterAndWritesThe
         Game->Shutdown();
     }
     FTSTicker::GetCoreTicker().Reset();
+}
+
+TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
+{
+    ExtraActors = [](UWorld& Level) {
+        PlaceCamera(Level, {"QA_c12_02_antena", "PALETA:amanecer", "SUN:90,5", "EARTH:250", "DUST:0.4"});
+        PlaceCamera(Level, {"qa_c12_01_alba", "PALETA:alba", "PALETA:alba_azul"});
+        PlaceCamera(Level, {"Otra", "QA_no_es_primera"});
+        PlaceCamera(Level, {"QA_c24_01_modulo"});
+        PlaceCamera(Level, {"QA_../fuera"});
+    };
+    FScreenshotRequest::Reset();
+    // No chapter: the sky is set by the tour alone.
+    AVlGameMode* Mode = StartLevel("VlTour=c12 VlTourWarmup=0 VlTourHold=1", {}, FName(), true);
+    EXPECT_TRUE(Log.Contains("VL_TOUR inicio: 2 camaras (filtro 'c12')", ELogVerbosity::Display));
+    ASSERT_EQ(Mode->TourCameras.size(), 2u);
+    EXPECT_EQ(Mode->TourCameras[0]->GetFirstTag(), FName("qa_c12_01_alba"));
+    EXPECT_FLOAT_EQ(Mode->TourWarmupSeconds, 0.0f);
+
+    // A warm-up of 0 still waits a tenth of a second.
+    Frames(5);
+    EXPECT_EQ(Mode->TourIndex, -1);
+    Frames(2);
+    ASSERT_EQ(Mode->TourIndex, 0);
+    APlayerController* Player = World->GetFirstPlayerController();
+    EXPECT_EQ(Player->GetViewTarget(), Mode->TourCameras[0].Get());
+    EXPECT_EQ(Sky->Palettes.back(), FName("alba_azul"));
+
+    // Held for a second, then photographed.
+    Frames(61);
+    EXPECT_TRUE(FScreenshotRequest::IsScreenshotRequested());
+    EXPECT_EQ(FScreenshotRequest::GetFilename(), AVlGameMode::GetReviewShotFolder() + "qa_c12_01_alba.png");
+    EXPECT_FALSE(FScreenshotRequest::ShouldShowUI());
+    EXPECT_TRUE(Log.Contains("VL_TOUR toma qa_c12_01_alba (espera 1.0s)"));
+
+    const int32_t SunSetsBefore = Sky->SunSets;
+    const int32_t EarthSetsBefore = Sky->EarthSets;
+    Frames(46);
+    ASSERT_EQ(Mode->TourIndex, 1);
+    EXPECT_EQ(Sky->Palettes.back(), FName("amanecer"));
+    // "SUN" has both numbers; "EARTH" without a comma moves nothing.
+    EXPECT_EQ(Sky->SunSets, SunSetsBefore + 1);
+    EXPECT_EQ(Sky->EarthSets, EarthSetsBefore);
+
+    Frames(120);
+    EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
+    EXPECT_TRUE(FFrameLoop::Get().IsExitRequested());
+    FScreenshotRequest::Reset();
+}
+
+TEST_F(VlGameModeTest, TourThatStaysKeepsTheRunGoingAndWorksWithoutAChapter)
+{
+    ExtraActors = [](UWorld& Level) { PlaceCamera(Level, {"QA_menu", "VISTA:PEON"}); };
+    FScreenshotRequest::Reset();
+    AVlGameModeMenu* Menu = StartLevel<AVlGameModeMenu>("VlTour=all -VlTourStay -VlTourHUD VlTourHold=0.25 VlTourWarmup=0.5");
+    EXPECT_TRUE(Menu->bTourStay);
+    EXPECT_TRUE(Menu->bTourHUD);
+    Frames(120);
+    EXPECT_TRUE(Log.Contains("VL_TOUR toma QA_menu"));
+    EXPECT_TRUE(FScreenshotRequest::ShouldShowUI());
+    EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
+    EXPECT_FALSE(FFrameLoop::Get().IsExitRequested());
+    FScreenshotRequest::Reset();
 }
