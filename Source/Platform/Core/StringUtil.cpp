@@ -116,19 +116,9 @@ int DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& OutCodePoint)
 // Calls Visit(code point) for each well-formed sequence and Visit(U+FFFD) once per ill-formed byte.
 template <typename VisitFn> void ForEachCodePoint(std::string_view Text, VisitFn Visit)
 {
-    size_t Pos = 0;
-    while (Pos < Text.size())
+    for (size_t Pos = 0; Pos < Text.size();)
     {
-        uint32_t CodePoint = 0;
-        const int Length = DecodeUtf8(Text, Pos, CodePoint);
-        if (Length == 0)
-        {
-            Visit(0xFFFDu);
-            ++Pos;
-            continue;
-        }
-        Visit(CodePoint);
-        Pos += static_cast<size_t>(Length);
+        Visit(VlString::NextCodePoint(Text, Pos));
     }
 }
 
@@ -345,17 +335,35 @@ std::string TrimEnd(std::string_view Text)
 
 std::string Trim(std::string_view Text) { return TrimEnd(TrimStart(Text)); }
 
+char32_t NextCodePoint(std::string_view Text, size_t& Pos)
+{
+    constexpr char32_t ReplacementCharacter = 0xFFFD;
+    if (Pos >= Text.size())
+    {
+        return ReplacementCharacter;
+    }
+    uint32_t CodePoint = 0;
+    const int Length = DecodeUtf8(Text, Pos, CodePoint);
+    if (Length == 0)
+    {
+        ++Pos;
+        return ReplacementCharacter;
+    }
+    Pos += static_cast<size_t>(Length);
+    return static_cast<char32_t>(CodePoint);
+}
+
 int32_t CodePointCount(std::string_view Text)
 {
     int32_t Count = 0;
-    ForEachCodePoint(Text, [&](uint32_t) { ++Count; });
+    ForEachCodePoint(Text, [&](char32_t) { ++Count; });
     return Count;
 }
 
 int32_t Utf16Length(std::string_view Text)
 {
     int32_t Units = 0;
-    ForEachCodePoint(Text, [&](uint32_t CodePoint) { Units += CodePoint > 0xFFFF ? 2 : 1; });
+    ForEachCodePoint(Text, [&](char32_t CodePoint) { Units += CodePoint > 0xFFFF ? 2 : 1; });
     return Units;
 }
 

@@ -65,7 +65,14 @@ std::string Trim(std::string_view Text);
 std::string TrimStart(std::string_view Text);
 std::string TrimEnd(std::string_view Text);
 
-// ----- UTF-8 lengths -----------------------------------------------------------------------------
+// ----- UTF-8 code points -------------------------------------------------------------------------
+
+// The code point of the UTF-8 sequence that starts at Text[Pos], advancing Pos past it. A byte that
+// does not start a well-formed sequence (stray continuation, truncated or overlong sequence,
+// surrogate, beyond U+10FFFF) gives U+FFFD and advances Pos by that one byte. Never reads past the
+// end of Text; Pos at or past the end gives U+FFFD and leaves Pos as it is.
+char32_t NextCodePoint(std::string_view Text, size_t& Pos);
+
 
 // Code points in UTF-8 text; each byte that is not part of a well-formed sequence (stray
 // continuation, truncated or overlong sequence, surrogate, beyond U+10FFFF) counts as one.

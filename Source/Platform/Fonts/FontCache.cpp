@@ -1,6 +1,7 @@
 #include "Platform/Fonts/FontCache.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/StringUtil.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,61 +24,6 @@ constexpr const char* FacePaths[FaceCount] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
 };
-
-constexpr char32_t ReplacementCharacter = 0xFFFD;
-
-// Next code point of UTF-8 text at Pos, advancing Pos; a byte that does not start a well-formed
-// sequence gives U+FFFD and advances one byte.
-char32_t NextCodePoint(std::string_view Text, size_t& Pos)
-{
-    const auto Byte = [&](size_t I) { return static_cast<unsigned char>(Text[I]); };
-    const unsigned char B0 = Byte(Pos);
-    if (B0 < 0x80)
-    {
-        ++Pos;
-        return B0;
-    }
-    int Length = 0;
-    char32_t CodePoint = 0;
-    unsigned char Low = 0x80;
-    unsigned char High = 0xBF;
-    if (B0 >= 0xC2 && B0 <= 0xDF)
-    {
-        Length = 2;
-        CodePoint = B0 & 0x1F;
-    }
-    else if (B0 >= 0xE0 && B0 <= 0xEF)
-    {
-        Length = 3;
-        CodePoint = B0 & 0x0F;
-        Low = B0 == 0xE0 ? 0xA0 : 0x80;
-        High = B0 == 0xED ? 0x9F : 0xBF;
-    }
-    else if (B0 >= 0xF0 && B0 <= 0xF4)
-    {
-        Length = 4;
-        CodePoint = B0 & 0x07;
-        Low = B0 == 0xF0 ? 0x90 : 0x80;
-        High = B0 == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (Length == 0 || Text.size() - Pos < static_cast<size_t>(Length) || Byte(Pos + 1) < Low || Byte(Pos + 1) > High)
-    {
-        ++Pos;
-        return ReplacementCharacter;
-    }
-    for (int I = 1; I < Length; ++I)
-    {
-        const unsigned char B = Byte(Pos + I);
-        if ((B & 0xC0) != 0x80)
-        {
-            ++Pos;
-            return ReplacementCharacter;
-        }
-        CodePoint = (CodePoint << 6) | (B & 0x3F);
-    }
-    Pos += Length;
-    return CodePoint;
-}
 
 int32_t ToFixed64(float PixelSize)
 {
@@ -314,7 +260,7 @@ FVlTextLayout FVlFontCache::Layout(std::string_view Text, const FSlateFontInfo& 
     int32_t Lines = 1;
     for (size_t Pos = 0; Pos < Text.size();)
     {
-        const char32_t CodePoint = NextCodePoint(Text, Pos);
+        const char32_t CodePoint = VlString::NextCodePoint(Text, Pos);
         if (CodePoint == U'\n')
         {
             PenX = 0.0f;

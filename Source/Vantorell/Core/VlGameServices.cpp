@@ -3,6 +3,8 @@
 #include "Platform/Core/Object.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlResourceSubsystem.h"
+#include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
@@ -13,5 +15,7 @@ std::vector<const UClass*> VlGameServices::GetServiceClasses()
 {
     return {UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlSpaceWeatherSubsystem::StaticClass(),
             UVlCommsSubsystem::StaticClass(), UVlNarrativeSubsystem::StaticClass(), UVlMissionSubsystem::StaticClass(),
-            UVlEducationSubsystem::StaticClass()};
+            UVlEducationSubsystem::StaticClass(),
+            UVlResourceSubsystem::StaticClass(),
+            UVlSaveSubsystem::StaticClass()};
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "Vantorell/Core/VlNames.h"
+#include "Vantorell/Narrative/Chapters/VlChapter12.h"
+#include "Vantorell/Narrative/Chapters/VlChapter24.h"
+
 namespace
 {
 // Created on first use, so a registration from anywhere finds it built.
@@ -33,8 +37,8 @@ void RegisterGameChapters()
     }
     // Set first: the registrations below call Register, which would come back here.
     bGameChaptersRegistered = true;
-    // The game's chapters, one line each:
-    //   Register(VlNames::Chapter::Cap12, &UVlChapter12::StaticClass);
+    Register(VlNames::Chapter::Cap12, &UVlChapter12::StaticClass);
+    Register(VlNames::Chapter::Cap24, &UVlChapter24::StaticClass);
 }
 
 void Register(FName ChapterId, FClassGetter Getter)

@@ -8,6 +8,8 @@
 #include "Platform/Core/GameInstance.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlResourceSubsystem.h"
+#include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 
@@ -26,15 +28,14 @@ UVlEducationSubsystem* UVlChapterScript::GetEducationSubsystem() const
     return ::GetEducationSubsystem(GetGameInstance());
 }
 
-// The game has no resource or space-weather service yet: these find none.
 UVlResourceSubsystem* UVlChapterScript::GetResourceSubsystem() const
 {
-    return nullptr;
+    return UGameInstance::GetSubsystem<UVlResourceSubsystem>(GetGameInstance());
 }
 
 UVlSpaceWeatherSubsystem* UVlChapterScript::GetSpaceWeatherSubsystem() const
 {
-    return nullptr;
+    return UGameInstance::GetSubsystem<UVlSpaceWeatherSubsystem>(GetGameInstance());
 }
 
 FVlChapterBeat& UVlChapterScript::AddClockBeat(FName Id, double Seconds, FText Reason)

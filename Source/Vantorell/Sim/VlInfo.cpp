@@ -19,30 +19,28 @@ std::int32_t AsBit(std::int32_t Value)
     return Value != 0 ? 1 : 0;
 }
 
-// Entries an interleaver of Words × BitsPerWord reads, or -1 when Bits cannot supply them.
-std::int64_t InterleavedSize(std::size_t Available, std::int32_t Words, std::int32_t BitsPerWord)
+// The first Rows × Columns entries of Bits, read row by row, written column by column: the matrix
+// transposed. Empty when Bits holds fewer entries or a count is negative.
+std::vector<std::int32_t> Transposed(const std::vector<std::int32_t>& Bits, std::int32_t Rows, std::int32_t Columns)
 {
-    if (Words < 0 || BitsPerWord < 0)
+    if (Rows < 0 || Columns < 0)
     {
-        return -1;
+        return {};
     }
-    const std::int64_t Size = static_cast<std::int64_t>(Words) * BitsPerWord;
-    return static_cast<std::uint64_t>(Size) <= Available ? Size : -1;
-}
-
-// Length in bytes of the character that starts at Pos. VlString's count treats every ill-formed
-// byte as one character and a well-formed sequence as one, so the sequence is the only span of two
-// to four bytes that counts as a single character.
-std::size_t CharacterBytesAt(std::string_view Text, std::size_t Pos)
-{
-    for (std::size_t Length = 4; Length >= 2; --Length)
+    const std::int64_t Size = static_cast<std::int64_t>(Rows) * Columns;
+    if (static_cast<std::uint64_t>(Size) > Bits.size())
     {
-        if (Text.size() - Pos >= Length && VlString::CodePointCount(Text.substr(Pos, Length)) == 1)
+        return {};
+    }
+    std::vector<std::int32_t> Out(static_cast<std::size_t>(Size));
+    for (std::int64_t Row = 0; Row < Rows; ++Row)
+    {
+        for (std::int64_t Column = 0; Column < Columns; ++Column)
         {
-            return Length;
+            Out[Column * Rows + Row] = Bits[Row * Columns + Column];
         }
     }
-    return 1;
+    return Out;
 }
 } // namespace
 
@@ -120,39 +118,14 @@ std::int32_t HammingDistance(std::int32_t A, std::int32_t B)
 
 std::vector<std::int32_t> Interleave(const std::vector<std::int32_t>& Bits, std::int32_t Words, std::int32_t BitsPerWord)
 {
-    const std::int64_t Size = InterleavedSize(Bits.size(), Words, BitsPerWord);
-    if (Size < 0)
-    {
-        return {};
-    }
-    std::vector<std::int32_t> Out(static_cast<std::size_t>(Size));
-    for (std::int64_t Bit = 0; Bit < BitsPerWord; ++Bit)
-    {
-        for (std::int64_t Word = 0; Word < Words; ++Word)
-        {
-            Out[Bit * Words + Word] = Bits[Word * BitsPerWord + Bit];
-        }
-    }
-    return Out;
+    // Words are the rows going in; bit positions are the rows coming out.
+    return Transposed(Bits, Words, BitsPerWord);
 }
 
 std::vector<std::int32_t> Deinterleave(const std::vector<std::int32_t>& Bits, std::int32_t Words,
                                        std::int32_t BitsPerWord)
 {
-    const std::int64_t Size = InterleavedSize(Bits.size(), Words, BitsPerWord);
-    if (Size < 0)
-    {
-        return {};
-    }
-    std::vector<std::int32_t> Out(static_cast<std::size_t>(Size));
-    for (std::int64_t Bit = 0; Bit < BitsPerWord; ++Bit)
-    {
-        for (std::int64_t Word = 0; Word < Words; ++Word)
-        {
-            Out[Word * BitsPerWord + Bit] = Bits[Bit * Words + Word];
-        }
-    }
-    return Out;
+    return Transposed(Bits, BitsPerWord, Words);
 }
 
 std::uint32_t MajorityVote(std::uint32_t A, std::uint32_t B, std::uint32_t C)
@@ -250,11 +223,12 @@ double TextEntropyBits(std::string_view Text)
     // Distinct characters in order of first appearance, so the sum runs in a fixed order.
     std::vector<std::pair<std::string_view, std::int32_t>> Counts;
     std::int32_t Length = 0;
+    // A character is its bytes, so ill-formed bytes that differ count as different characters.
     for (std::size_t Pos = 0; Pos < Text.size();)
     {
-        const std::size_t Bytes = CharacterBytesAt(Text, Pos);
-        const std::string_view Character = Text.substr(Pos, Bytes);
-        Pos += Bytes;
+        const std::size_t Start = Pos;
+        VlString::NextCodePoint(Text, Pos);
+        const std::string_view Character = Text.substr(Start, Pos - Start);
         ++Length;
         bool bSeen = false;
         for (auto& [Seen, Count] : Counts)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -148,6 +149,43 @@ TEST(StringUtil, LengthsCountCodePointsAndUtf16Units)
     {
         EXPECT_EQ(VlString::CodePointCount(Case.Text), Case.CodePoints) << Case.Why;
         EXPECT_EQ(VlString::Utf16Length(Case.Text), Case.Utf16Units) << Case.Why;
+    }
+}
+
+TEST(StringUtil, NextCodePointDecodesOneSequenceOrOneBadByte)
+{
+    struct FCase
+    {
+        std::string_view Text;
+        size_t Pos;
+        char32_t CodePoint;
+        size_t NextPos;
+        const char* Why;
+    };
+    // The arrow's view stops one byte short of its third byte: the byte beyond must not be read.
+    static constexpr char Arrow[] = "\xE2\x86\x92";
+    const FCase Cases[] = {
+        {"Sol", 0, U'S', 1, "ASCII"},
+        {"Sol", 2, U'l', 3, "last byte"},
+        {"Órbita", 0, U'Ó', 2, "two-byte letter"},
+        {"a→b", 1, U'→', 4, "three-byte arrow mid-text"},
+        {"🚀", 0, U'🚀', 4, "four-byte sequence"},
+        {"\xEF\xBF\xBD", 0, 0xFFFD, 3, "a real U+FFFD is one three-byte sequence"},
+        {"\x80x", 0, 0xFFFD, 1, "stray continuation byte"},
+        {"\xC0\xAF", 0, 0xFFFD, 1, "overlong encoding"},
+        {"\xED\xA0\x80", 0, 0xFFFD, 1, "encoded surrogate"},
+        {"\xF4\x90\x80\x80", 0, 0xFFFD, 1, "beyond U+10FFFF"},
+        {"\xE2\x86x", 0, 0xFFFD, 1, "sequence broken by an ASCII byte"},
+        {std::string_view(Arrow, 2), 0, 0xFFFD, 1, "sequence cut off by the end of the text"},
+        {std::string_view("a\0b", 3), 1, U'\0', 2, "embedded zero is a code point"},
+        {"ab", 2, 0xFFFD, 2, "at the end: nothing read, position kept"},
+        {"", 0, 0xFFFD, 0, "empty text"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        size_t Pos = Case.Pos;
+        EXPECT_EQ(VlString::NextCodePoint(Case.Text, Pos), Case.CodePoint) << Case.Why;
+        EXPECT_EQ(Pos, Case.NextPos) << Case.Why;
     }
 }
 

@@ -9,14 +9,10 @@
 #include "Platform/Files/Paths.h"
 #include "Platform/Http/CurlHttpClient.h"
 #include "Platform/Http/FakeHttpClient.h"
+#include "Support/VlLoopbackServer.h"
 #include "Support/VlTempTree.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -194,97 +190,41 @@ TEST_F(VlDonkiUpdateFake, TypesThatCannotBeRequestedStillCountDown)
 class FDonkiServer
 {
 public:
-    FDonkiServer()
-    {
-        Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in Address{};
-        Address.sin_family = AF_INET;
-        Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t Length = sizeof(Address);
-        if (Listener >= 0 && ::bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0 &&
-            ::listen(Listener, 16) == 0 &&
-            ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
-        {
-            Port = ntohs(Address.sin_port);
-        }
-    }
-
-    ~FDonkiServer()
-    {
-        for (const FConnection& Connection : Connections)
-        {
-            ::close(Connection.Socket);
-        }
-        if (Listener >= 0)
-        {
-            ::close(Listener);
-        }
-    }
-
-    bool IsListening() const { return Port != 0; }
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(Port) + "/DONKI/WS/get"; }
+    bool IsListening() const { return Server.IsListening(); }
+    std::string BaseUrl() const { return Server.Url("/DONKI/WS/get"); }
 
     void Answer(const std::string& Type, int Code, const std::string& Body) { Replies[Type] = {Code, Body}; }
 
     // Accepts, reads and answers whatever is ready, without waiting.
-    void Pump()
-    {
-        for (int Socket; (Socket = ::accept4(Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;)
-        {
-            Connections.push_back(FConnection{Socket, {}, false});
-        }
-        for (FConnection& Connection : Connections)
-        {
-            char Buffer[4096];
-            for (ssize_t Read; (Read = ::recv(Connection.Socket, Buffer, sizeof(Buffer), 0)) > 0;)
-            {
-                Connection.Request.append(Buffer, static_cast<std::size_t>(Read));
-            }
-            if (!Connection.bAnswered && Connection.Request.find("\r\n\r\n") != std::string::npos)
-            {
-                Respond(Connection);
-            }
-        }
-    }
+    void Pump() { Server.Pump(); }
 
     std::vector<std::string> RequestLines() const
     {
         std::vector<std::string> Lines;
-        for (const FConnection& Connection : Connections)
+        for (const std::string& Request : Server.GetReceived())
         {
-            Lines.push_back(Connection.Request.substr(0, Connection.Request.find("\r\n")));
+            Lines.push_back(Request.substr(0, Request.find("\r\n")));
         }
         return Lines;
     }
 
 private:
-    struct FConnection
-    {
-        int Socket = -1;
-        std::string Request;
-        bool bAnswered = false;
-    };
-
-    void Respond(FConnection& Connection)
+    std::string Respond(const std::string& Request) const
     {
         // "GET /DONKI/WS/get/FLR?startDate=... HTTP/1.1"
-        const std::string Target = Connection.Request.substr(4, Connection.Request.find(' ', 4) - 4);
+        const std::string Target = Request.substr(4, Request.find(' ', 4) - 4);
         const std::string Path = Target.substr(0, Target.find('?'));
         const std::string Type = Path.substr(Path.rfind('/') + 1);
         const auto Found = Replies.find(Type);
         const auto [Code, Body] = Found != Replies.end() ? Found->second : std::pair<int, std::string>{404, "no"};
-        const std::string Reply = "HTTP/1.1 " + std::to_string(Code) + (Code == 200 ? " OK" : " Error") +
-                                  "\r\nContent-Type: application/json\r\nContent-Length: " +
-                                  std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body;
-        ::send(Connection.Socket, Reply.data(), Reply.size(), MSG_NOSIGNAL);
-        ::shutdown(Connection.Socket, SHUT_WR);
-        Connection.bAnswered = true;
+        return "HTTP/1.1 " + std::to_string(Code) + (Code == 200 ? " OK" : " Error") +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(Body.size()) +
+               "\r\nConnection: close\r\n\r\n" + Body;
     }
 
-    int Listener = -1;
-    uint16_t Port = 0;
     std::map<std::string, std::pair<int, std::string>> Replies;
-    std::vector<FConnection> Connections;
+    FVlLoopbackServer Server{
+        FVlLoopbackServer::FReplyFn([this](const std::string& Request) { return std::optional(Respond(Request)); })};
 };
 
 TEST(VlDonkiUpdateLocalServer, AnswersOfALocalServiceAreCachedAsReceived)

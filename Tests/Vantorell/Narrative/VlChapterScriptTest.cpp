@@ -52,8 +52,8 @@ TEST_F(ChapterScriptTest, InstantBeatsPassInOneTickEachExitBeforeNextEntry)
     });
     EXPECT_TRUE(Script().Tick(0.1f));
     // The service hears of each beat before the beat's own entry runs.
-    const std::vector<std::string> Expected{"beat b1", "enter b1", "exit b1", "beat b2", "enter b2",
-                                            "exit b2", "beat b3", "enter b3", "exit b3"};
+    const std::vector<std::string> Expected{"beat b1", "enter b1", "exit b1",  "beat b2", "enter b2",
+                                            "exit b2", "beat b3",  "enter b3", "exit b3"};
     EXPECT_EQ(Events(), Expected);
     EXPECT_EQ(Narrative().GetState().BeatId, FName("b3"));
 }
@@ -216,7 +216,9 @@ TEST_F(ChapterScriptTest, LineBeatQueuesItsLineAndWaitsUntilItIsHeard)
 
 TEST_F(ChapterScriptTest, LineHeardBeforeCompletesItsBeatAtOnce)
 {
-    Start([](UVlTestChapter& Chapter) { Chapter.AddLineBeat("linea", "zara_vadev", FText::FromString("Hola"), false, 0.0f); });
+    Start([](UVlTestChapter& Chapter) {
+        Chapter.AddLineBeat("linea", "zara_vadev", FText::FromString("Hola"), false, 0.0f);
+    });
     Narrative().Tick(0.1f);
     Narrative().SkipLine();
     Narrative().Tick(0.1f);
@@ -275,9 +277,8 @@ TEST_F(ChapterScriptTest, BeatMayReplaceItsOwnTestWhileItRuns)
 TEST_F(ChapterScriptTest, StartingAnotherChapterFromABeatStopsTheOldScriptSafely)
 {
     Start([this](UVlTestChapter& Chapter) {
-        Chapter.AddActionBeat("salto", [](UVlChapterScript& Script) {
-            Script.GetNarrative()->StartChapter(UVlOtherTestChapter::Id());
-        });
+        Chapter.AddActionBeat(
+            "salto", [](UVlChapterScript& Script) { Script.GetNarrative()->StartChapter(UVlOtherTestChapter::Id()); });
         AddLoggedBeat(Chapter, "nunca", Events());
     });
     Narrative().Tick(0.1f);

@@ -33,9 +33,8 @@ TEST_F(ChapterServiceBeatsTest, ScriptReachesTheServicesOfItsGameInstance)
 TEST_F(ChapterServiceBeatsTest, ClockBeatAdvancesMissionTimeOnEntry)
 {
     const double Start = Game.Clock()->GetMissionSeconds();
-    ASSERT_TRUE(Game.StartTestChapter([](UVlTestChapter& Chapter) {
-        Chapter.AddClockBeat("avance", 600.0, FText::FromString("Trabajo"));
-    }));
+    ASSERT_TRUE(Game.StartTestChapter(
+        [](UVlTestChapter& Chapter) { Chapter.AddClockBeat("avance", 600.0, FText::FromString("Trabajo")); }));
     Narrative().Tick(0.1f);
     EXPECT_DOUBLE_EQ(Game.Clock()->GetMissionSeconds(), Start + 600.0);
     EXPECT_TRUE(Script().IsFinished());
@@ -43,7 +42,8 @@ TEST_F(ChapterServiceBeatsTest, ClockBeatAdvancesMissionTimeOnEntry)
 
 TEST_F(ChapterServiceBeatsTest, MessageBeatWaitsForTheTaggedMessageToArrive)
 {
-    ASSERT_TRUE(Game.StartTestChapter([](UVlTestChapter& Chapter) { Chapter.AddWaitMessageBeat("llega", "prueba_msg"); }));
+    ASSERT_TRUE(
+        Game.StartTestChapter([](UVlTestChapter& Chapter) { Chapter.AddWaitMessageBeat("llega", "prueba_msg"); }));
     Narrative().Tick(0.1f);
     Game.Comms()->SendFromEarth(EVlMessagePriority::Personal, "dazire_di_rizur", "prueba_msg", FText::FromString("A"),
                                 FText::FromString("B"), 0.0);

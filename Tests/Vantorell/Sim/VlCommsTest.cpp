@@ -2,7 +2,7 @@
 
 #include "Vantorell/Sim/VlOrbit.h"
 #include "Vantorell/Sim/VlSky.h"
-#include "VlFigureTable.h"
+#include "NumberCases.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace
 TEST(VlCommsAntenna, DishPathAndNoiseFigures)
 {
     const double BeamWidth = VlComms::BeamWidthDeg(8.4, 1.0);
-    ExpectFigures({
+    ExpectNumberCases({
         {"X-band wavelength, cm", VlComms::WavelengthM(8.4) * 100.0, 3.57, 0.01},
         {"beam width of the base's dish", BeamWidth, 2.4983, 1e-4},
         {"one degree off", VlComms::PointingLossDb(1.0, BeamWidth), 1.92, 0.05},

@@ -1,7 +1,7 @@
 #include "Vantorell/Sim/VlCaptureOrbit.h"
 #include "Vantorell/Sim/VlRocket.h"
 #include "Vantorell/Sim/VlTransfer.h"
-#include "VlFigureTable.h"
+#include "NumberCases.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace
 {
 TEST(VlTransfer, EarthToMarsHohmannFigures)
 {
-    ExpectFigures({
+    ExpectNumberCases({
         {"transfer time, days", VlOrbit::HohmannTransferDays(1.0, 1.524), 259.0, 1.5},
         {"transfer time, years", VlOrbit::HohmannTransferDays(1.0, 1.524) / 365.25, 0.709, 0.002},
         {"phase angle at departure", VlOrbit::HohmannPhaseAngleDeg(1.0, 1.524, 1.8808), 44.0, 0.6},
@@ -23,7 +23,7 @@ TEST(VlTransfer, EarthToMarsHohmannFigures)
 
 TEST(VlRocket, RocketEquationFigures)
 {
-    ExpectFigures({
+    ExpectNumberCases({
         {"mass ratio for 3.6 km/s at 370 s", VlOrbit::MassRatio(3600.0, 370.0), 2.7, 0.02},
         {"propellant for 100 t dry", VlOrbit::PropellantMassKg(3600.0, 370.0, 100000.0), 170000.0, 2000.0},
         {"exhaust velocity at 360 s", VlOrbit::ExhaustVelocityMps(360.0), 3530.0, 2.0},
@@ -33,7 +33,7 @@ TEST(VlRocket, RocketEquationFigures)
 
 TEST(VlRocket, AscentVehiclePropellantAndCrew)
 {
-    ExpectFigures({
+    ExpectNumberCases({
         {"two crew", VlOrbit::AscentPropellantKg(2), 11150.0, 30.0},
         {"three crew", VlOrbit::AscentPropellantKg(3), 11770.0, 40.0},
         {"six crew", VlOrbit::AscentPropellantKg(6), 13630.0, 40.0},
@@ -67,7 +67,7 @@ TEST(VlCaptureOrbit, CaptureIntoTheSolSynchronousEllipse)
     EXPECT_EQ(Orbit.PeriapsisRadiusKm, 3639.5);
     EXPECT_EQ(Orbit.ApoapsisRadiusKm, 37189.5);
     EXPECT_EQ(Orbit.SemiMajorAxisKm, 20414.5);
-    ExpectFigures({
+    ExpectNumberCases({
         {"periapsis speed", Orbit.PeriapsisSpeedKmPerS, 4.63, 0.005},
         {"arrival speed", Orbit.ArrivalSpeedKmPerS, 5.53, 0.005},
         {"capture burn", Orbit.CaptureDeltaVKmPerS, 0.9, 0.01},
