@@ -629,9 +629,19 @@ void UVlAudioSubsystem::SyncLayers()
     }
     if (!(CachedWorld == GameWorld) || !CachedWorld.IsValid())
     {
+        // A new map: the old map's sounds end with it, and every layer gets a component in the new
+        // one at its current position.
         CachedWorld = GameWorld;
         bHabitatReverb = false;
         CachedAntenna = nullptr;
+        for (FVlAudioLayer& Layer : Layers)
+        {
+            if (UAudioComponent* Component = Layer.Component.Get())
+            {
+                Component->Stop();
+            }
+            Layer.Component = nullptr;
+        }
     }
     UpdateHabitatReverb();
     for (FVlAudioLayer& Layer : Layers)
