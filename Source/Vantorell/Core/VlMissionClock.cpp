@@ -19,6 +19,8 @@ constexpr double DaysPerSecond = 1.1574074074074073e-05;
 constexpr double DueToleranceSeconds = 1e-9;
 constexpr double SunSearchStepSeconds = 60.0;
 constexpr int32_t SunSearchBisections = 20;
+// Saved times farther from launch are refused: their sol number would not fit in an int32.
+constexpr double MaxLoadedMissionSeconds = 1.0e14;
 
 const FName& ClockSaveId()
 {
@@ -369,7 +371,7 @@ std::string UVlMissionClock::SaveSectionJson() const
 bool UVlMissionClock::LoadSectionJson(const std::string& Json)
 {
     FVlClockSaveState Saved;
-    if (!VlRecord::FromJsonString(Json, Saved))
+    if (!VlRecord::FromJsonString(Json, Saved) || std::fabs(Saved.MissionSeconds) > MaxLoadedMissionSeconds)
     {
         return false;
     }

@@ -157,7 +157,7 @@ public:
     std::string SaveSectionJson() const override;
     // Restores time, pace, calendar and named events; keeps the native callbacks. Raises only
     // OnPauseChanged (when the flag changes). False, with nothing changed, for text that does not
-    // convert.
+    // convert or whose mission time lies millions of years from launch.
     bool LoadSectionJson(const std::string& Json) override;
 
 private:

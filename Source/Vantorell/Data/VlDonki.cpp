@@ -248,7 +248,7 @@ int32_t ParseWith(std::string_view Json, FElementReader Reader, std::vector<FVlS
         {
             continue;
         }
-        if (Event.PeakUtc.GetTicks() == 0)
+        if (Event.PeakUtc.GetTicks() == 0 || Event.PeakUtc < Event.StartUtc)
         {
             Event.PeakUtc = Event.StartUtc;
         }

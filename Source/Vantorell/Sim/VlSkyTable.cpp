@@ -13,6 +13,8 @@ namespace
 {
 constexpr size_t FieldsPerRow = 9; // time, then azimuth and elevation of four bodies
 constexpr const char* SkyTableFolder = "Datos/NASA/horizons";
+// Beyond this the Julian-date arithmetic would overflow; no sky table reaches so far.
+constexpr int32_t MaxAbsYear = 999999;
 
 // Fields between commas, empty ones kept so that every field keeps its position.
 std::vector<std::string_view> SplitFields(std::string_view Line)
@@ -62,6 +64,10 @@ bool ParseUtcTime(std::string_view Field, double& OutJD)
         return false;
     }
     const int32_t Year = VlString::Atoi(Date[0]);
+    if (Year < -MaxAbsYear || Year > MaxAbsYear)
+    {
+        return false;
+    }
     const int32_t Month = MonthFromName(Date[1]);
     const int32_t Day = VlString::Atoi(Date[2]);
     const int32_t Hour = VlString::Atoi(Time[0]);

@@ -7,6 +7,8 @@
 #include "Vantorell/Core/VlClockSaveState.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -515,6 +517,18 @@ TEST_F(VlMissionClockTest, RestoreSetsCalendarAndPauseAndRefusesUnreadableText)
     EXPECT_EQ(Clock->GetMissionSeconds(), 0.0);
     EXPECT_TRUE(Clock->IsPaused());
     EXPECT_EQ(Clock->NumScheduled(), 0);
+}
+
+TEST_F(VlMissionClockTest, SectionWithATimeBeyondTheSolCountIsRefused)
+{
+    // A damaged save whose mission time would put the sol number past the largest int32.
+    std::ifstream File(std::string(VL_TEST_DIR) + "/Vantorell/Core/Fixtures/clock_section_far_future.json");
+    const std::string Section((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(Section.empty());
+    const std::string Before = Clock->SaveSectionJson();
+    EXPECT_FALSE(Clock->LoadSectionJson(Section));
+    EXPECT_EQ(Clock->SaveSectionJson(), Before);
+    EXPECT_EQ(Clock->AdvanceBy(3600.0, Reason), 3600.0);
 }
 
 TEST(VlMissionClockLookup, MissingGameInstanceOrClockGivesNull)

@@ -678,3 +678,52 @@ TEST_F(VlSpaceWeatherSubsystemTest, MissionDayThroughTheClockCarriesFlareNoiseTo
                             [&](const UVlSpaceWeatherProbe::FReached& Reached) { return Reached.Event.Id == X93.Id; }),
               1);
 }
+
+namespace
+{
+// Signal quality half a degree off the Earth, where the pointing loss shows how much margin noise left.
+double QualityHalfADegreeOff(UVlCommsSubsystem& Comms, const UVlMissionClock& Clock, double& OutExpectedLoss)
+{
+    Comms.SetAntennaInstalled(true);
+    const FVlSkyPosition Earth = Clock.GetEarthPosition();
+    Comms.SetAntennaPointing(Earth.AzimuthDeg, Earth.ElevationDeg + 0.5);
+    OutExpectedLoss = 12.0 * std::pow(Comms.GetPointingErrorDeg() / Comms.GetBeamWidthDeg(), 2.0);
+    return Comms.GetSignalQuality();
+}
+
+double ExpectedQuality(double LossDb, double MarginDb)
+{
+    return MarginDb > 0.0 ? std::clamp(1.0 - LossDb / MarginDb, 0.0, 1.0) : 0.0;
+}
+} // namespace
+
+TEST_F(VlSpaceWeatherSubsystemTest, CommunicationsTakeLinkNoiseFromSpaceWeatherAndNoneWithoutIt)
+{
+    // Communications listed before space weather still pulls it in as a dependency.
+    StartGame({UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlCommsSubsystem::StaticClass(),
+               UVlSpaceWeatherSubsystem::StaticClass()});
+    UVlCommsSubsystem* Comms = Game->GetSubsystem<UVlCommsSubsystem>();
+    ASSERT_NE(Comms, nullptr);
+    ASSERT_NE(Weather, nullptr);
+    Weather->ProjectOntoMission(0.0, 1.0);
+    const double PeakSeconds = Weather->UtcToMissionSeconds(X93Peak);
+    Clock->SetMissionSeconds(PeakSeconds - 60.0);
+    Clock->AdvanceTo(PeakSeconds, FText::FromString("prueba"));
+    const double Noise = Weather->GetLinkNoiseDb();
+    ASSERT_GT(Noise, 0.0);
+    double Loss = 0.0;
+    double Quality = QualityHalfADegreeOff(*Comms, *Clock, Loss);
+    EXPECT_NEAR(Quality, ExpectedQuality(Loss, UVlCommsSubsystem::MarginDb - Noise), 1e-9);
+    Game->Shutdown();
+
+    // A game without the space-weather service has a quiet link: the whole margin is left.
+    StartGame({UVlMissionClock::StaticClass(), UVlSettingsSubsystem::StaticClass(), UVlCommsSubsystem::StaticClass()});
+    ASSERT_EQ(Weather, nullptr);
+    Comms = Game->GetSubsystem<UVlCommsSubsystem>();
+    ASSERT_NE(Comms, nullptr);
+    Clock->SetMissionSeconds(1000.0);
+    Quality = QualityHalfADegreeOff(*Comms, *Clock, Loss);
+    ASSERT_GT(Loss, 0.0);
+    EXPECT_NEAR(Quality, ExpectedQuality(Loss, UVlCommsSubsystem::MarginDb), 1e-9);
+    EXPECT_GT(Quality, 0.0);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,18 @@ TEST(VlDonkiFlare, PeakAndEndNeverPrecedeTheStart)
     EXPECT_EQ(Events[2].EndUtc, Peak);
     EXPECT_EQ(Events[3].PeakUtc, Start);
     EXPECT_EQ(Events[3].EndUtc, FDateTime(2017, 9, 7, 14, 55, 0));
+}
+
+TEST(VlDonkiFlare, PeakBeforeTheStartIsTakenAsTheStart)
+{
+    // A flare of a stored answer whose peak reads earlier than its begin time.
+    std::ifstream File(std::string(VL_TEST_DIR) + "/Vantorell/Data/Fixtures/donki_flr_peak_before_start.json");
+    const std::string Json((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    const FEvents Events = Parse("FLR", Json);
+    ASSERT_EQ(Events.size(), 1u);
+    EXPECT_EQ(Events[0].StartUtc, FDateTime(2026, 10, 24, 6, 30, 0));
+    EXPECT_EQ(Events[0].PeakUtc, Events[0].StartUtc);
+    EXPECT_EQ(Events[0].EndUtc, FDateTime(2026, 10, 24, 6, 52, 0));
 }
 
 TEST(VlDonkiCme, SpeedIsTheMostAccurateAnalysisElseTheFirstNonZero)

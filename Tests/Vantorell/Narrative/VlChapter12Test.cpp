@@ -140,6 +140,44 @@ TEST_F(Chapter12Test, FirstMessageIsQueuedOnceWhenTheSendBeatIsEnteredAgain)
     EXPECT_EQ(Queued, 1);
 }
 
+TEST_F(Chapter12Test, LatePlayerIsWarnedAndNotMovedBack)
+{
+    Start(1.0);
+    const double BlueEnd = Game.Narrative()->GetNumber("c12_alba_fin_s", -1.0);
+    ASSERT_GT(Game.Clock()->AdvanceTo(BlueEnd + 600.0, FText()), 0.0);
+    FLogCapture Log(false);
+    ASSERT_TRUE(Game.Script()->GoToBeat("c12_06_alba"));
+    Game.Frame();
+    EXPECT_GE(Game.Clock()->GetMissionSeconds(), BlueEnd + 600.0);
+    EXPECT_FALSE(Game.Events().HeardCue("Transicion", "trabajo_revu"));
+    EXPECT_TRUE(Game.Events().HeardCue("SetSky", "alba_azul"));
+    int32_t Warnings = 0;
+    for (const FCapturedLogMessage& Message : Log.Messages())
+    {
+        const bool bLate = Message.Message.find("despues del alba azul") != std::string::npos;
+        Warnings += bLate && Message.Category == "LogTemp" && Message.Verbosity == ELogVerbosity::Warning ? 1 : 0;
+    }
+    EXPECT_EQ(Warnings, 1);
+}
+
+TEST_F(Chapter12Test, StrongestFlareStartsTwentyMinutesAfterTheDawn)
+{
+    Start();
+    const UVlSpaceWeatherSubsystem& SpaceWeather = *Game.SpaceWeather();
+    const FVlSpaceWeatherEvent* Strongest = nullptr;
+    const std::vector<FVlSpaceWeatherEvent> Flares = SpaceWeather.GetEventsOfKind(EVlSpaceWeatherKind::Fulguracion);
+    for (const FVlSpaceWeatherEvent& Flare : Flares)
+    {
+        if (Flare.FlareFlux_WPerM2 > (Strongest != nullptr ? Strongest->FlareFlux_WPerM2 : 0.0))
+        {
+            Strongest = &Flare;
+        }
+    }
+    ASSERT_NE(Strongest, nullptr) << "the shipped window has flares";
+    const double Dawn = Game.Narrative()->GetNumber("c12_alba_s", -1.0);
+    EXPECT_NEAR(SpaceWeather.UtcToMissionSeconds(Strongest->StartUtc), Dawn + 1200.0, 1e-3);
+}
+
 TEST(Chapter12DawnTest, CrossingsOfTheSunComeInRisingOrder)
 {
     FVlChapterGame Game;

@@ -112,6 +112,7 @@ TEST_F(Chapter24Test, UnpoweredHeaterAtNightReplaysTheSolAndTheChapterGoesOn)
     ASSERT_EQ(Game.Beat(), ThreeSols);
     EXPECT_TRUE(Chapter().IsHeaterWatchActive());
 
+    const int32_t Listeners = Game.Clock()->OnAdvance.NumBindings();
     Game.Save()->CaptureSolStart();
     const double SolStart = Game.Clock()->GetMissionSeconds();
     Game.Resources()->SetLoadEnabled(VlNames::Load::Calentador, false);
@@ -125,6 +126,9 @@ TEST_F(Chapter24Test, UnpoweredHeaterAtNightReplaysTheSolAndTheChapterGoesOn)
     EXPECT_FALSE(Game.Save()->HasPendingSolReset());
     EXPECT_DOUBLE_EQ(Game.Clock()->GetMissionSeconds(), SolStart);
     EXPECT_EQ(Game.Beat(), ThreeSols);
+    Game.Frame();
+    EXPECT_TRUE(Chapter().IsHeaterWatchActive()) << "the recreated script watches again";
+    EXPECT_EQ(Game.Clock()->OnAdvance.NumBindings(), Listeners) << "the dropped script's watch is gone";
 
     Game.Resources()->SetLoadEnabled(VlNames::Load::Calentador, true);
     ASSERT_GT(Driver.PlayToEnd(1200), 0) << "stopped at " << Game.Beat().ToString();

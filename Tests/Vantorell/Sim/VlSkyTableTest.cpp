@@ -176,6 +176,16 @@ TEST_F(VlSkyTableFile, OneGoodRowIsNotATableButStays)
     EXPECT_EQ(Sky.ElevationDeg, 0.0);
 }
 
+TEST(VlSkyTableFixture, YearsBeyondTheCalendarAreSkipped)
+{
+    // Years whose Julian date cannot be computed in range, between two good rows.
+    FVlSkyTable Table;
+    ASSERT_TRUE(Table.LoadCsv(std::string(VL_TEST_DIR) + "/Vantorell/Sim/Fixtures/sky_table_huge_years.csv"));
+    ASSERT_EQ(Table.Times.size(), 2u);
+    EXPECT_EQ(Table.Times[0], VlOrbit::JulianDate(2044, 8, 16, 0.0));
+    EXPECT_EQ(Table.Times[1], VlOrbit::JulianDate(2044, 8, 16, 0.5));
+}
+
 TEST(VlSkyTableSample, InterpolatesBetweenRowsAndHoldsTheEnds)
 {
     const FVlSkyTable Table = TableOf({
