@@ -620,6 +620,8 @@ void AVlGameMode::OpenTourCard(const std::string& CardName)
 
 void AVlGameMode::StartShotRunner(const std::string& ShotList)
 {
+    // The shot runner's class registers with the capture tools, which start it from the list here;
+    // without it nothing can film and the run ends.
     const UClass* RunnerClass = VlGameClasses::FindOr(VlGameClasses::ShotRunner, nullptr);
     AActor* Runner = RunnerClass != nullptr ? GetWorld()->SpawnActor(RunnerClass) : nullptr;
     if (Runner == nullptr)
