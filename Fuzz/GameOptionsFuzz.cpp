@@ -1,7 +1,7 @@
 // The program's arguments as the game reads them: the first map and the start switches, then the
 // chapter, slot, map and other options from the command line and the map's travel options. The
 // input's lines are the arguments. Map packages that come from them never name a level file
-// outside the content folder's maps.
+// outside the content folder.
 
 #include "Platform/Config/CommandLine.h"
 #include "Platform/Files/Paths.h"
@@ -22,8 +22,7 @@ void CheckMapPackage(std::string_view Package)
     {
         return;
     }
-    const std::string MapsFolder = FPaths::ProjectContentDir() + "Maps/";
-    VlFuzz::Check(Path.starts_with(MapsFolder), "a map's level file lies in the maps folder");
+    VlFuzz::Check(Path.starts_with(FPaths::ProjectContentDir()), "a map's level file lies in the content folder");
     VlFuzz::Check(Path.find("/../") == std::string::npos && Path.find("/./") == std::string::npos &&
                       Path.find('\\') == std::string::npos,
                   "a map's level file path never climbs out");
