@@ -1,7 +1,9 @@
-// The vantorell program: starts the game instance and its services, runs the frame loop and shuts
-// everything down in order. With a display it opens the game's window and runs until it is closed;
-// without one, or with "-headless", it draws offscreen for a few frames of fixed time. Options it
-// does not know are left to the services that read them.
+// The vantorell program: starts the game instance and its services, opens the first map (the
+// menu unless the first argument names one), runs the frame loop and shuts everything down in
+// order. With a display it opens the game's window and runs in real time until it is closed or the
+// game asks to exit; without one, or with "-headless", it draws offscreen with a fixed frame time.
+// "-frames=N" ends the run after N frames; a run without a window and without it ends after a few.
+// Options it does not know are left to the game that reads them.
 
 #include "Platform/Config/CommandLine.h"
 #include "Platform/Core/FrameLoop.h"
@@ -10,40 +12,63 @@
 #include "Platform/Core/Ticker.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Render/ViewportClient.h"
+#include "Platform/World/WorldHost.h"
+#include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameServices.h"
 #include "Vantorell/Core/VlLog.h"
+#include "Vantorell/Core/VlStartOptions.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
-// A headless run ticks a few frames, enough for every service's per-frame step to run.
+// A headless run without a frame limit ticks a few frames, enough for every per-frame step to run.
 constexpr int32_t HeadlessFrames = 3;
 constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
 } // namespace
 
 int main(int argc, char** argv)
 {
-    FCommandLine::SetFromArguments(argc, argv);
+    const FVlStartOptions Start = VlStartOptions::Read(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<const char*> CommandLineArguments{argv[0]};
+    for (const std::string& Argument : Start.CommandLineArguments)
+    {
+        CommandLineArguments.push_back(Argument.c_str());
+    }
+    FCommandLine::SetFromArguments(static_cast<int>(CommandLineArguments.size()), CommandLineArguments.data());
     VlLog::StartFileLog(FPaths::ProjectDir());
 
     int32_t ExitCode = 0;
     {
         TUniqueObjectPtr<UGameInstance> Game = NewObject<UGameInstance>(nullptr);
         Game->Init(VlGameServices::GetServiceClasses());
+        VlGameClasses::Register();
 
         FFrameLoop& Loop = FFrameLoop::Get();
         FVlViewportClient Viewport;
-        const bool bHeadless = FParse::Param(FCommandLine::Get(), "headless");
-        if (Viewport.Open(Loop, {FVlViewport::ChooseKind(bHeadless)}) == EVlViewportKind::Window)
+        const bool bWindow = Viewport.Open(Loop, {FVlViewport::ChooseKind(Start.bHeadless)}) == EVlViewportKind::Window;
+        if (!bWindow)
         {
-            ExitCode = Loop.Run();
+            Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
+        }
+
+        FWorldHost Host(Game.get());
+        Host.Attach(Loop);
+        if (Host.Browse(Start.MapUrl))
+        {
+            const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow ? 0 : HeadlessFrames);
+            const int32_t Frames = FrameLimit > 0 ? Loop.RunFrames(FrameLimit) : static_cast<int32_t>(Loop.Run(), Loop.GetFrameCount());
+            ExitCode = Loop.GetExitCode();
+            UE_LOG(LogVantorell, Display, "Vantorell: %s, %d fotogramas", bWindow ? "con ventana" : "arranque sin ventana", Frames);
         }
         else
         {
-            Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
-            const int32_t Frames = Loop.RunFrames(HeadlessFrames);
-            ExitCode = Loop.GetExitCode();
-            UE_LOG(LogVantorell, Display, "Vantorell: arranque sin ventana, %d fotogramas", Frames);
+            UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", Start.MapUrl.c_str());
+            ExitCode = 1;
         }
+        Host.EndWorld(EEndPlayReason::Quit);
+        Host.Detach();
         Viewport.Close();
 
         Game->Shutdown();

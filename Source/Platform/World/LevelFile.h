@@ -1,0 +1,54 @@
+#pragma once
+
+// Our level files: one JSON object per map, "Content/Maps/<name>.json".
+//
+//   {
+//     "GameMode": "AVlGameModeCap12",
+//     "Actors": [
+//       { "Class": "APlayerStart", "Label": "InicioBase", "Location": [0, 0, 120], "Rotation": [0, 90, 0],
+//         "Tags": ["Base"], "Properties": { "PlayerStartTag": "Base" } }
+//     ]
+//   }
+//
+// Location in cm, Rotation as [pitch, yaw, roll] in degrees, Scale as three factors; every field
+// but "Class" may be left out. Class names are those of FActorClassRegistry.
+
+#include "Platform/Json/Json.h"
+#include "Platform/World/Transform.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class UWorld;
+
+struct FLevelActorEntry
+{
+    std::string ClassName;
+    std::string Label;
+    FTransform Transform;
+    std::vector<std::string> Tags;
+    VlJson::FValue Properties = VlJson::FValue::object();
+};
+
+struct FLevelDescription
+{
+    // Empty: the world's base game mode.
+    std::string GameModeClassName;
+    std::vector<FLevelActorEntry> Actors;
+};
+
+namespace VlLevelFile
+{
+// The level in Text; empty when it is not a JSON object. Entries without a class are dropped,
+// malformed fields read as their defaults.
+std::optional<FLevelDescription> Parse(std::string_view Text);
+
+// Parses the file; empty (logged) when it cannot be read or parsed.
+std::optional<FLevelDescription> Load(const std::string& Path);
+
+// Spawns the level's actors into World in file order, with their transforms, labels, tags and
+// properties, skipping (logged) classes the registry does not know. Returns how many were spawned.
+int32_t SpawnActors(UWorld& World, const FLevelDescription& Level);
+} // namespace VlLevelFile

@@ -1,0 +1,274 @@
+#include "Platform/World/World.h"
+
+#include "Platform/Core/GameInstance.h"
+#include "Platform/World/GameModeBase.h"
+#include "Platform/World/PlayerController.h"
+#include "Platform/World/WorldLog.h"
+
+#include <algorithm>
+
+namespace
+{
+// "AVlRevuPawn" -> "VlRevuPawn".
+std::string ShortClassName(const UClass& Class)
+{
+    const std::string& Name = Class.GetName();
+    if (Name.size() > 1 && (Name[0] == 'A' || Name[0] == 'U'))
+    {
+        return Name.substr(1);
+    }
+    return Name;
+}
+} // namespace
+
+UWorld::~UWorld()
+{
+    if (!bEnded)
+    {
+        EndWorld(EEndPlayReason::Quit);
+    }
+}
+
+TUniqueObjectPtr<UWorld> UWorld::CreateWorld(UGameInstance* GameInstance, const std::string& MapPackage)
+{
+    TUniqueObjectPtr<UWorld> World = NewObject<UWorld>(GameInstance);
+    World->GameInstance = GameInstance;
+    World->MapPackage = MapPackage;
+    return World;
+}
+
+std::string UWorld::GetMapName() const
+{
+    const size_t Slash = MapPackage.find_last_of('/');
+    return Slash == std::string::npos ? MapPackage : MapPackage.substr(Slash + 1);
+}
+
+AActor* UWorld::SpawnActor(const UClass* Class, const FTransform& Transform, const FActorSpawnParameters& Parameters)
+{
+    if (bEnded || Class == nullptr || !Class->IsChildOf(AActor::StaticClass()))
+    {
+        UE_LOG(LogWorld, Warning, "Mundo: no se puede crear un actor de la clase %s",
+               Class != nullptr ? Class->GetName().c_str() : "(ninguna)");
+        return nullptr;
+    }
+    TUniqueObjectPtr<UObject> Object = UObject::CreateObject(Class, this);
+    if (!Object)
+    {
+        UE_LOG(LogWorld, Warning, "Mundo: la clase %s no se puede crear", Class->GetName().c_str());
+        return nullptr;
+    }
+    AActor* Actor = static_cast<AActor*>(Object.release());
+    Actors.emplace_back(Actor);
+    Actor->World = this;
+    Actor->Transform = Transform;
+    Actor->Owner = Parameters.Owner;
+    Actor->Label = !Parameters.Label.empty() ? Parameters.Label
+                                             : ShortClassName(*Class) + "_" + std::to_string(SpawnCount);
+    ++SpawnCount;
+    Actor->PrimaryActorTick.bEnabled =
+        Actor->PrimaryActorTick.bCanEverTick && Actor->PrimaryActorTick.bStartWithTickEnabled;
+    if (!Parameters.bDeferConstruction)
+    {
+        FinishSpawning(Actor);
+    }
+    return Actor;
+}
+
+void UWorld::FinishSpawning(AActor* Actor)
+{
+    if (!IsValid(Actor) || Actor->GetWorld() != this)
+    {
+        return;
+    }
+    Actor->OnConstruction(Actor->Transform);
+    if (bBegunPlay && IsValid(Actor))
+    {
+        BeginActorPlay(*Actor);
+    }
+}
+
+bool UWorld::DestroyActor(AActor* Actor)
+{
+    return Actor != nullptr && Actor->GetWorld() == this && Actor->Destroy();
+}
+
+std::vector<AActor*> UWorld::GetActors() const
+{
+    std::vector<AActor*> Live;
+    for (const TUniqueObjectPtr<AActor>& Actor : Actors)
+    {
+        if (IsValid(Actor.get()))
+        {
+            Live.push_back(Actor.get());
+        }
+    }
+    return Live;
+}
+
+AActor* UWorld::GetActorSlot(int32_t Index) const
+{
+    if (Index < 0 || Index >= NumActorSlots())
+    {
+        return nullptr;
+    }
+    AActor* Actor = Actors[static_cast<size_t>(Index)].get();
+    return IsValid(Actor) ? Actor : nullptr;
+}
+
+void UWorld::BeginPlay()
+{
+    if (bBegunPlay || bEnded)
+    {
+        return;
+    }
+    bBegunPlay = true;
+    ++WalkDepth;
+    // By index: actors spawned by a BeginPlay begin play at their spawn, so they are skipped here.
+    const size_t Count = Actors.size();
+    for (size_t Index = 0; Index < Count; ++Index)
+    {
+        AActor* Actor = Actors[Index].get();
+        if (IsValid(Actor) && !Actor->bBegunPlay)
+        {
+            BeginActorPlay(*Actor);
+        }
+    }
+    --WalkDepth;
+}
+
+void UWorld::BeginActorPlay(AActor& Actor)
+{
+    if (Actor.bBegunPlay)
+    {
+        return;
+    }
+    Actor.bBegunPlay = true;
+    FObjectFrame::FDeferScope DeferDestruction;
+    Actor.BeginPlay();
+}
+
+void UWorld::EndActorPlay(AActor& Actor, EEndPlayReason Reason)
+{
+    if (Actor.bEndPlayCalled)
+    {
+        return;
+    }
+    Actor.bEndPlayCalled = true;
+    FObjectFrame::FDeferScope DeferDestruction;
+    if (Actor.bBegunPlay)
+    {
+        Actor.EndPlay(Reason);
+    }
+    TimerManager->ClearAllTimersForObject(&Actor);
+}
+
+void UWorld::EndWorld(EEndPlayReason Reason)
+{
+    if (bEnded)
+    {
+        return;
+    }
+    bEnded = true;
+    {
+        FObjectFrame::FDeferScope DeferDestruction;
+        // Reverse spawn order: the game mode and players, spawned after the level's actors, go first.
+        for (size_t Index = Actors.size(); Index > 0; --Index)
+        {
+            AActor* Actor = Actors[Index - 1].get();
+            if (Actor != nullptr && !Actor->bBeingDestroyed)
+            {
+                EndActorPlay(*Actor, Reason);
+                Actor->bBeingDestroyed = true;
+                Actor->MarkAsGarbage();
+            }
+        }
+        TimerManager->ClearAllTimers();
+        PlayerControllers.clear();
+        GameMode.Reset();
+        Actors.clear();
+    }
+}
+
+void UWorld::PurgeDestroyedActors()
+{
+    if (WalkDepth > 0)
+    {
+        return;
+    }
+    std::erase_if(Actors, [](const TUniqueObjectPtr<AActor>& Actor) { return Actor == nullptr || Actor->bBeingDestroyed; });
+}
+
+void UWorld::Tick(float DeltaSeconds)
+{
+    if (!bBegunPlay || bEnded)
+    {
+        return;
+    }
+    PurgeDestroyedActors();
+    DeltaSecondsOfFrame = DeltaSeconds;
+    RealTimeSeconds += DeltaSeconds;
+    if (!bIsPaused)
+    {
+        TimeSeconds += DeltaSeconds;
+    }
+    {
+        FObjectFrame::FDeferScope DeferDestruction;
+        ++WalkDepth;
+        const size_t Count = Actors.size();
+        for (size_t Index = 0; Index < Count && !bEnded; ++Index)
+        {
+            AActor* Actor = Actors[Index].get();
+            if (!IsValid(Actor) || !Actor->bBegunPlay || !Actor->PrimaryActorTick.bEnabled)
+            {
+                continue;
+            }
+            if (bIsPaused && !Actor->PrimaryActorTick.bTickEvenWhenPaused)
+            {
+                continue;
+            }
+            Actor->TickActor(DeltaSeconds);
+        }
+        --WalkDepth;
+    }
+    PurgeDestroyedActors();
+}
+
+void UWorld::TickTimers(float DeltaSeconds)
+{
+    if (!bBegunPlay || bEnded || bIsPaused)
+    {
+        return;
+    }
+    FObjectFrame::FDeferScope DeferDestruction;
+    TimerManager->Tick(DeltaSeconds);
+}
+
+AGameModeBase* UWorld::GetAuthGameMode() const
+{
+    return GameMode.Get();
+}
+
+void UWorld::SetGameMode(AGameModeBase* InGameMode)
+{
+    GameMode = InGameMode;
+}
+
+APlayerController* UWorld::GetFirstPlayerController() const
+{
+    for (const TWeakObjectPtr<APlayerController>& Controller : PlayerControllers)
+    {
+        if (Controller.IsValid())
+        {
+            return Controller.Get();
+        }
+    }
+    return nullptr;
+}
+
+void UWorld::AddPlayerController(APlayerController* Controller)
+{
+    if (Controller != nullptr)
+    {
+        PlayerControllers.emplace_back(Controller);
+    }
+}

@@ -1,0 +1,3 @@
+#include "Platform/World/WorldLog.h"
+
+DEFINE_LOG_CATEGORY(LogWorld);

@@ -1,0 +1,22 @@
+#include "Vantorell/Core/VlGameClasses.h"
+
+#include "Platform/World/ActorClassRegistry.h"
+#include "Vantorell/Core/VlGameMode.h"
+#include "Vantorell/Core/VlGameModeCap12.h"
+#include "Vantorell/Core/VlGameModeCap24.h"
+#include "Vantorell/Core/VlGameModeMenu.h"
+
+void VlGameClasses::Register()
+{
+    for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
+                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass()})
+    {
+        FActorClassRegistry::Register(Class);
+    }
+}
+
+const UClass* VlGameClasses::FindOr(std::string_view Name, const UClass* Fallback)
+{
+    const UClass* Class = FActorClassRegistry::Find(Name);
+    return Class != nullptr ? Class : Fallback;
+}
