@@ -12,6 +12,7 @@
 #include "Platform/Core/Ticker.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Render/ViewportClient.h"
+#include "Platform/UI/UiFrameHooks.h"
 #include "Platform/World/WorldHost.h"
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameServices.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
         {
             Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
         }
+        // After the viewport, so the frame's device events are queued before the interface reads them.
+        FVlUiFrameHooks Interface;
+        Interface.Attach(Loop, Viewport.GetInput(), Viewport.GetViewport());
 
         FWorldHost Host(Game.get());
         Host.Attach(Loop);
@@ -69,6 +73,7 @@ int main(int argc, char** argv)
         }
         Host.EndWorld(EEndPlayReason::Quit);
         Host.Detach();
+        Interface.Detach();
         Viewport.Close();
 
         Game->Shutdown();

@@ -1,6 +1,7 @@
 #include "Vantorell/Core/VlGameServices.h"
 
 #include "Platform/Core/Object.h"
+#include "Vantorell/Audio/VlAudioSubsystem.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlResourceSubsystem.h"
@@ -17,5 +18,6 @@ std::vector<const UClass*> VlGameServices::GetServiceClasses()
             UVlCommsSubsystem::StaticClass(), UVlNarrativeSubsystem::StaticClass(), UVlMissionSubsystem::StaticClass(),
             UVlEducationSubsystem::StaticClass(),
             UVlResourceSubsystem::StaticClass(),
-            UVlSaveSubsystem::StaticClass()};
+            UVlSaveSubsystem::StaticClass(),
+            UVlAudioSubsystem::StaticClass()};
 }

@@ -10,6 +10,17 @@ const FName Cap12("cap12");
 const FName Cap24("cap24");
 } // namespace Chapter
 
+namespace Sound
+{
+const FName AmbMarteCalma("AMB_Marte_Calma_NASA_Loop");
+const FName AmbHabitatZumbido("AMB_Habitat_Zumbido_Loop");
+const FName MusTensionCapa("MUS_Tension_Capa");
+const FName OrugasLento("SFX_REVU_Orugas_Lento_Loop");
+const FName OrugasRapido("SFX_REVU_Orugas_Rapido_Loop");
+const FName AntenaMotor("SFX_Antena_Motor_Loop");
+const FName ReverbHabitat("VlHabitat");
+} // namespace Sound
+
 namespace Load
 {
 const FName SoporteVital("soporte_vital");

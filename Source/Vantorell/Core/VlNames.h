@@ -13,6 +13,18 @@ extern const FName Cap12;
 extern const FName Cap24;
 } // namespace Chapter
 
+// Sounds the audio director looks for every frame, and the habitat reverb's tag.
+namespace Sound
+{
+extern const FName AmbMarteCalma;
+extern const FName AmbHabitatZumbido;
+extern const FName MusTensionCapa;
+extern const FName OrugasLento;
+extern const FName OrugasRapido;
+extern const FName AntenaMotor;
+extern const FName ReverbHabitat;
+} // namespace Sound
+
 // Loads of the habitat's power grid.
 namespace Load
 {

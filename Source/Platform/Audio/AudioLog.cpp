@@ -1,0 +1,3 @@
+#include "Platform/Audio/AudioLog.h"
+
+DEFINE_LOG_CATEGORY(LogAudio);
