@@ -8,8 +8,10 @@
 #include "Platform/Audio/SoundBase.h"
 #include "Platform/Core/MathUtil.h"
 #include "Platform/Core/StringUtil.h"
+#include "Platform/World/GameplayStatics.h"
 #include "Vantorell/Audio/VlAudioCatalog.h"
 #include "Vantorell/Audio/VlAudioWorld.h"
+#include "Vantorell/Audio/VlAudioWorldView.h"
 #include "Vantorell/Audio/VlStorySounds.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlLog.h"
@@ -56,11 +58,16 @@ float MoveTowards(float Value, float Target, float MaxStep)
     return Difference > 0.0f ? std::min(Value + MaxStep, Target) : std::max(Value - MaxStep, Target);
 }
 
+// The context's world's game instance; objects outside a world are followed up their outers.
 UGameInstance* FindGameInstanceOf(const UObject* Object)
 {
     if (Object == nullptr)
     {
         return nullptr;
+    }
+    if (UGameInstance* Instance = UGameplayStatics::GetGameInstance(Object))
+    {
+        return Instance;
     }
     if (UGameInstance* Instance = Cast<UGameInstance>(const_cast<UObject*>(Object)))
     {
@@ -229,6 +236,19 @@ void UVlAudioSubsystem::PlayMenuMusic()
 void UVlAudioSubsystem::SetWorld(UObject* World)
 {
     GameWorld = World;
+}
+
+void UVlAudioSubsystem::SetGameWorld(UWorld* World)
+{
+    if (World == nullptr)
+    {
+        SetWorld(nullptr);
+        return;
+    }
+    // A fresh view per map, so the cached world changes and the components are remade.
+    WorldView = NewObject<UVlAudioWorldView>(this);
+    WorldView->SetWorld(World);
+    SetWorld(WorldView.get());
 }
 
 UObject* UVlAudioSubsystem::GetGameWorld() const

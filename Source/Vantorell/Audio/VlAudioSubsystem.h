@@ -30,6 +30,8 @@
 
 class UAudioComponent;
 class UReverbEffect;
+class UVlAudioWorldView;
+class UWorld;
 class USoundBase;
 struct FVlChallengeResult;
 struct FVlCommsMessage;
@@ -59,6 +61,9 @@ public:
     // The loaded map's world (an object implementing IVlAudioWorld), or null between maps.
     // Components are remade for the new world at their layers' current positions.
     void SetWorld(UObject* World);
+    // The map's UWorld, seen through a UVlAudioWorldView the director owns; the game mode calls
+    // it at begin-play.
+    void SetGameWorld(UWorld* World);
 
     // ----- Playing
 
@@ -193,6 +198,7 @@ private:
 
     // The world the map handed over, and the one the components were made for.
     TWeakObjectPtr<UObject> GameWorld;
+    TUniqueObjectPtr<UVlAudioWorldView> WorldView;
     TWeakObjectPtr<UObject> CachedWorld;
     bool bHabitatReverb = false;
     TUniqueObjectPtr<UReverbEffect> HabitatReverb;
