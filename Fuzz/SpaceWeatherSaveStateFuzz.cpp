@@ -11,6 +11,8 @@
 #include "Support/FuzzProject.h"
 #include "Support/RecordRoundTrip.h"
 
+#include <cmath>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     const std::string Text(VlFuzz::AsText(Data, Size));
@@ -26,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         UVlSpaceWeatherSubsystem* SpaceWeather = GameInstance->GetSubsystem<UVlSpaceWeatherSubsystem>();
         VlFuzz::Check(SpaceWeather->LoadSectionJson(Text), "the service takes a section that reads");
         UVlMissionClock* Clock = GetMissionClock(GameInstance.get());
-        Clock->SetMissionSeconds(SpaceWeather->GetState().AnchorMissionSeconds);
+        // From the anchor when it lies within the mission, so that the replayed events are reached.
+        const double AnchorSeconds = SpaceWeather->GetState().AnchorMissionSeconds;
+        if (std::fabs(AnchorSeconds) < 1.0e9)
+        {
+            Clock->SetMissionSeconds(AnchorSeconds);
+        }
         Clock->AdvanceBy(86400.0, FText::GetEmpty());
         for (EVlDoseLocation Location : {EVlDoseLocation::Tierra, EVlDoseLocation::TransitoOrbita,
                                          EVlDoseLocation::SuperficieExterior})

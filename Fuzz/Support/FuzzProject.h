@@ -1,7 +1,7 @@
 #pragma once
 
 // A project folder of this process for targets that start game services: the shipped DONKI
-// answers and challenge files, and only the first rows of each RadLab series (the RadLab target's
+// answers, challenge files and narrative data, and only the first rows of each RadLab series (the RadLab target's
 // seeds), so that a start-up reads little. Made once; saves and settings stay inside it.
 
 #include "Support/FuzzSupport.h"
@@ -20,7 +20,10 @@ inline std::string ProjectWithGameData()
         fs::create_directories(Datos / "NASA" / "radlab");
         fs::copy(Shipped / "NASA" / "donki", Datos / "NASA" / "donki",
                  fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        fs::copy(Shipped / "Retos", Datos / "Retos", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        for (const char* Folder : {"Retos", "Narrativa"})
+        {
+            fs::copy(Shipped / Folder, Datos / Folder, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        }
         const fs::path Heads = fs::path(VL_PROJECT_DIR) / "Fuzz" / "corpus" / "RadLabFuzz";
         for (const char* Series : {"msl_sep2017", "iss_sep2017", "tgo_liulin_jun2019"})
         {
