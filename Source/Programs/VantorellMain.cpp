@@ -5,6 +5,7 @@
 // "-frames=N" ends the run after N frames; a run without a window and without it ends after a few.
 // Options it does not know are left to the game that reads them.
 
+#include "Platform/Audio/AudioDevice.h"
 #include "Platform/Config/CommandLine.h"
 #include "Platform/Core/FrameLoop.h"
 #include "Platform/Core/GameInstance.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         // After the viewport, so the frame's device events are queued before the interface reads them.
         FVlUiFrameHooks Interface;
         Interface.Attach(Loop, Viewport.GetInput(), Viewport.GetViewport());
+        const FDelegateHandle AudioUpkeep = Loop.AddStageCallback(EVlFrameStage::Render, [](float) { FAudioDevice::Update(); });
 
         FWorldHost Host(Game.get());
         Host.Attach(Loop);
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
         }
         Host.EndWorld(EEndPlayReason::Quit);
         Host.Detach();
+        Loop.RemoveStageCallback(AudioUpkeep);
         Interface.Detach();
         Viewport.Close();
 

@@ -1,5 +1,7 @@
 #include "Platform/World/GameplayStatics.h"
 
+#include "Platform/Audio/AudioDevice.h"
+
 #include "Platform/World/GameModeBase.h"
 #include "Platform/World/Pawn.h"
 #include "Platform/World/PlayerController.h"
@@ -105,6 +107,8 @@ bool UGameplayStatics::SetGamePaused(const UObject* WorldContext, bool bPaused)
         return false;
     }
     World->SetPaused(bPaused);
+    // Game sounds pause with the game; interface sounds play on.
+    FAudioDevice::SetGamePaused(bPaused);
     return true;
 }
 

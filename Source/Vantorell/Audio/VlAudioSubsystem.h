@@ -64,6 +64,8 @@ public:
     // The map's UWorld, seen through a UVlAudioWorldView the director owns; the game mode calls
     // it at begin-play.
     void SetGameWorld(UWorld* World);
+    // The world the director plays in (a live one), or null.
+    UObject* GetGameWorld() const;
 
     // ----- Playing
 
@@ -174,7 +176,6 @@ private:
     void SyncLayers();
     void UpdateHabitatReverb();
 
-    UObject* GetGameWorld() const;
     double OxygenFraction() const;
 
     template <typename T>

@@ -12,6 +12,7 @@
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/PlayerStart.h"
 #include "Platform/World/World.h"
+#include "Vantorell/Audio/VlAudioSubsystem.h"
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/Core/VlGameOptions.h"
@@ -164,6 +165,11 @@ void AVlGameMode::BeginPlay()
         ShowGeneratedContentNotice();
     }
     bTourHUD = FParse::Param(CommandLine(), VlGameOptions::TourHud);
+    // Before the chapter starts, so its first cues already play in this map.
+    if (UVlAudioSubsystem* Audio = UGameInstance::GetSubsystem<UVlAudioSubsystem>(GetGameInstance()))
+    {
+        Audio->SetGameWorld(GetWorld());
+    }
     if (!ChosenChapter.IsNone())
     {
         BeginChapter(GetGameInstance());

@@ -1,3 +1,4 @@
+#include "Platform/Audio/AudioDevice.h"
 #include "Platform/World/CameraActor.h"
 #include "Platform/World/GameplayStatics.h"
 #include "Platform/World/PlayerStart.h"
@@ -218,4 +219,14 @@ TEST_F(WorldTest, EndingTheWorldEndsPlayInReverseAndStopsTimers)
     EXPECT_EQ(World().SpawnActor<ATestOtherActor>(), nullptr);
     State.Frame(1.0f);
     EXPECT_EQ(TimerRuns, 0);
+}
+
+TEST_F(WorldTest, PausingTheGamePausesItsSoundsToo)
+{
+    World().BeginPlay();
+    ASSERT_TRUE(UGameplayStatics::SetGamePaused(&World(), true));
+    EXPECT_TRUE(UGameplayStatics::IsGamePaused(&World()));
+    EXPECT_TRUE(FAudioDevice::IsGamePaused());
+    ASSERT_TRUE(UGameplayStatics::SetGamePaused(&World(), false));
+    EXPECT_FALSE(FAudioDevice::IsGamePaused());
 }

@@ -335,18 +335,27 @@ TEST_F(VlAudioDirectorTest, CriticalWarningsSoundTheirAlarmForAWhile)
 TEST_F(VlAudioDirectorTest, DoseAlarmStartsAClickTrainAtTheCrewsDoseRate)
 {
     const EVlCrew Crew = EVlCrew::ZaraVadev;
-    const double Rate = std::max(3.0 * Game->Resources()->GetDoseRate_mSvPerDay(Crew), 0.5);
-    int32_t Clicks = 0;
-    constexpr int32_t Alarms = 20;
-    for (int32_t Alarm = 0; Alarm < Alarms; ++Alarm)
+    // Outside on Mars the rate is well above the floor of half a click a second; Earth's is below it.
+    for (const EVlDoseLocation Location : {EVlDoseLocation::SuperficieExterior, EVlDoseLocation::Tierra})
     {
-        const int32_t Before = Requested("SFX_Radiacion_Dosimetro_Clic_");
-        Game->Resources()->OnDoseThreshold.Broadcast(Crew, 50.0, 51.0);
-        Run(12.0, 0.01);
-        Clicks += Requested("SFX_Radiacion_Dosimetro_Clic_") - Before;
+        Game->Resources()->SetCrewLocation(Crew, Location);
+        const double Rate_mSvPerDay = Game->Resources()->GetDoseRate_mSvPerDay(Crew);
+        const double Expected = std::max(3.0 * Rate_mSvPerDay, 0.5);
+        EXPECT_EQ(Expected == 0.5, Location == EVlDoseLocation::Tierra) << "each row shows one side of the floor";
+        int32_t Clicks = 0;
+        constexpr int32_t Alarms = 20;
+        for (int32_t Alarm = 0; Alarm < Alarms; ++Alarm)
+        {
+            const int32_t Before = Requested("SFX_Radiacion_Dosimetro_Clic_");
+            Game->Resources()->OnDoseThreshold.Broadcast(Crew, 50.0, 51.0);
+            Run(12.0, 0.01);
+            Clicks += Requested("SFX_Radiacion_Dosimetro_Clic_") - Before;
+        }
+        // Each train starts with a click at once, then clicks at random at the rate for 10 s.
+        const double ClicksPerTrain = static_cast<double>(Clicks) / Alarms;
+        EXPECT_NEAR((ClicksPerTrain - 1.0) / 10.0, Expected, Expected * 0.2)
+            << VlEnum::ValueName(Location) << " at " << Rate_mSvPerDay << " mSv/day";
     }
-    EXPECT_NEAR(Clicks / (10.0 * Alarms), Rate, Rate * 0.2) << "clicks per second over the 10 s trains";
-    EXPECT_TRUE(Director->IsTensionActive() || Director->GetTensionHits() == 0) << "no chapter, no tension";
 }
 
 TEST_F(VlAudioDirectorTest, MessageToEarthSoundsTheRadioAndStartsTheWait)

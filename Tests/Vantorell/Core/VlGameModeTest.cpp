@@ -1,5 +1,8 @@
 #include "Vantorell/Core/VlGameMode.h"
 
+#include "Vantorell/Audio/VlAudioSubsystem.h"
+#include "Vantorell/Audio/VlAudioWorldView.h"
+
 #include "Platform/Config/CommandLine.h"
 #include "Platform/Core/FrameLoop.h"
 #include "Platform/Core/GameInstance.h"
@@ -231,6 +234,16 @@ TEST_F(VlGameModeTest, ChapterLevelWithoutOptionsStartsItsChapterAndWritesTheAut
     EXPECT_TRUE(Log.Contains("Capitulo gm_cap_a en marcha", ELogVerbosity::Display));
     EXPECT_TRUE(Save()->DoesSlotExist("VlAuto"));
     EXPECT_TRUE(Mode->IsSkyUpdateRunning());
+}
+
+TEST_F(VlGameModeTest, BeginPlayHandsTheLevelToTheAudioDirector)
+{
+    StartLevel("");
+    UVlAudioSubsystem* Audio = Game->GetSubsystem<UVlAudioSubsystem>();
+    ASSERT_NE(Audio, nullptr);
+    const UVlAudioWorldView* View = Cast<UVlAudioWorldView>(Audio->GetGameWorld());
+    ASSERT_NE(View, nullptr);
+    EXPECT_EQ(View->GetViewedWorld(), World.get());
 }
 
 TEST_F(VlGameModeTest, TourOrCaptureOnTheCommandLineSuppressTheFirstAutosave)

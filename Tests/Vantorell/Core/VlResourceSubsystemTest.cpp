@@ -266,9 +266,12 @@ TEST_F(VlResourceSubsystemTest, OxygenFailureAsksOnceForAReplayUnderRealista)
     Advance(600.0);
     EXPECT_EQ(Probe->ResetCauses.size(), 1u) << "once per sol";
 
+    Advance(Clock->GetSolStartSeconds(Clock->GetSol() + 1) - Clock->GetMissionSeconds() + 60.0);
+    EXPECT_EQ(Probe->ResetCauses.size(), 2u) << "a new sol may fail again";
+
     ASSERT_TRUE(Resources->LoadSectionJson(Resources->SaveSectionJson()));
     Advance(600.0);
-    EXPECT_EQ(Probe->ResetCauses.size(), 2u) << "a loaded section may fail again";
+    EXPECT_EQ(Probe->ResetCauses.size(), 3u) << "a loaded section may fail again";
 }
 
 TEST_F(VlResourceSubsystemTest, OxygenFailureIncapacitatesTheCrewUnderImplacable)
@@ -371,14 +374,22 @@ TEST_F(VlResourceSubsystemTest, UnknownScenarioIsLoggedAndIntegratesNothing)
     EXPECT_EQ(Probe->Updates, 0);
 }
 
-TEST_F(VlResourceSubsystemTest, ScenarioStartRaisesNoWarning)
+TEST_F(VlResourceSubsystemTest, ScenarioStartTakesItsLevelsWithoutWarning)
 {
-    Resources->SetReactorOutput(1.0);
+    // Almost no oxygen in the tanks: the chapter starts with under two sols of air.
+    FVlResourceTuning Tuning = Resources->GetTuning();
+    Tuning.Cap24OxygenTankReserve_Kg = -70.0;
+    Resources->SetTuning(Tuning);
     Probe->Clear();
     Clock->SetMissionSeconds(Clock->GetSolStartSeconds(18));
     ASSERT_TRUE(Resources->LoadScenario(VlNames::Chapter::Cap24));
-    EXPECT_TRUE(Probe->Warnings.empty());
+    EXPECT_TRUE(Probe->Warnings.empty()) << "where a chapter starts is not news";
     EXPECT_EQ(Probe->Updates, 1);
+    EXPECT_EQ(Resources->GetSnapshot(EVlResource::Oxigeno).WarningLevel, EVlWarningLevel::Critico)
+        << "the level is the start's own";
+
+    Advance(60.0);
+    EXPECT_TRUE(Probe->Warnings.empty()) << "a level that has not changed is not raised later either";
 }
 
 TEST_F(VlResourceSubsystemTest, WarningIsRaisedOnlyWhenTheLevelChanges)

@@ -189,27 +189,41 @@ TEST(Chapter12DawnTest, CrossingsOfTheSunComeInRisingOrder)
     EXPECT_LT(Dawn.BlueEndSeconds, Dawn.SunriseSeconds);
 }
 
-TEST(Chapter12DawnTest, MissingCrossingFallsBackToFixedLocalHoursInOrder)
+TEST(Chapter12DawnTest, MissingCrossingFallsBackToFixedLocalHoursOfOneNight)
 {
-    // Any one search that finds nothing: the first, or one of the later ones.
-    for (const double FailingElevation : {-8.0, -6.0, -4.0, 0.0})
+    // A day of 24 hours of 3600 s stands in for the sol.
+    constexpr double Day = 86400.0;
+    const auto FindHour = [](double Hour, double FromSeconds) {
+        const double SameDay = std::floor(FromSeconds / Day) * Day + Hour * 3600.0;
+        return SameDay > FromSeconds ? SameDay : SameDay + Day;
+    };
+    struct FCase
+    {
+        double FailingElevation;
+        double SearchFrom;
+        double NightStart;
+        const char* Why;
+    };
+    const FCase Cases[] = {
+        {-8.0, 1000.0, 0.0, "the first search finds nothing"},
+        {-6.0, 1000.0, 0.0, "a later search finds nothing"},
+        {-4.0, 1000.0, 0.0, "a later search finds nothing"},
+        {0.0, 1000.0, 0.0, "the sunrise is not found"},
+        {-8.0, 5.2 * 3600.0, Day, "searched from inside the hours: all four in the next night"},
+    };
+    for (const FCase& Case : Cases)
     {
         FLogCapture Log(false);
-        const auto FindRising = [FailingElevation](double ElevationDeg, double FromSeconds) {
-            return ElevationDeg == FailingElevation ? -1.0 : FromSeconds + 100.0;
+        const auto FindRising = [&Case](double ElevationDeg, double FromSeconds) {
+            return ElevationDeg == Case.FailingElevation ? -1.0 : FromSeconds + 100.0;
         };
-        // A day of 24 hours of 3600 s stands in for the sol.
-        const auto FindHour = [](double Hour, double FromSeconds) {
-            const double SameDay = std::floor(FromSeconds / 86400.0) * 86400.0 + Hour * 3600.0;
-            return SameDay > FromSeconds ? SameDay : SameDay + 86400.0;
-        };
-        const FVlDawnTimes Dawn = UVlChapter12::FindDawnTimes(FindRising, FindHour, 1000.0);
-        EXPECT_TRUE(Dawn.bFallback) << FailingElevation;
-        EXPECT_GT(Dawn.BlueStartSeconds, 0.0);
-        EXPECT_LT(Dawn.BlueStartSeconds, Dawn.DawnSeconds);
-        EXPECT_LT(Dawn.DawnSeconds, Dawn.BlueEndSeconds);
-        EXPECT_LT(Dawn.BlueEndSeconds, Dawn.SunriseSeconds);
-        EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
+        const FVlDawnTimes Dawn = UVlChapter12::FindDawnTimes(FindRising, FindHour, Case.SearchFrom);
+        EXPECT_TRUE(Dawn.bFallback) << Case.Why;
+        EXPECT_DOUBLE_EQ(Dawn.BlueStartSeconds, Case.NightStart + 5.0 * 3600.0) << "05:00, " << Case.Why;
+        EXPECT_DOUBLE_EQ(Dawn.DawnSeconds, Case.NightStart + 5.25 * 3600.0) << "05:15, " << Case.Why;
+        EXPECT_DOUBLE_EQ(Dawn.BlueEndSeconds, Case.NightStart + 5.5 * 3600.0) << "05:30, " << Case.Why;
+        EXPECT_DOUBLE_EQ(Dawn.SunriseSeconds, Case.NightStart + 6.0 * 3600.0) << "06:00, " << Case.Why;
+        EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1) << Case.Why;
     }
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "Support/VlChapterDriver.h"
 #include "Vantorell/Core/VlNames.h"
@@ -152,6 +153,32 @@ TEST_F(Chapter24Test, HeaterWatchEndsWithItsScript)
     EXPECT_FALSE(Game.Save()->HasPendingSolReset());
 }
 
+TEST_F(Chapter24Test, LoadDuringTheWatchLeavesOnlyTheLoadedScriptsWatch)
+{
+    Start(EVlAcademicLevel::Cadete);
+    const int32_t Listeners = Game.Clock()->OnAdvance.NumBindings();
+    ASSERT_TRUE(Game.Script()->GoToBeat(ThreeSols));
+    Game.Frame();
+    ASSERT_TRUE(Chapter().IsHeaterWatchActive());
+    ASSERT_TRUE(Game.Save()->SaveToSlot("VlRanura2"));
+
+    const TWeakObjectPtr<UVlChapterScript> Dropped(Game.Script());
+    ASSERT_TRUE(Game.Save()->LoadFromSlot("VlRanura2"));
+    EXPECT_FALSE(Dropped.IsValid());
+    EXPECT_FALSE(Chapter().IsHeaterWatchActive()) << "the loaded beat is entered on the next frame";
+    EXPECT_EQ(Game.Clock()->OnAdvance.NumBindings(), Listeners) << "the dropped script's watch is gone";
+    Game.Frame();
+    ASSERT_EQ(Game.Beat(), ThreeSols);
+    EXPECT_TRUE(Chapter().IsHeaterWatchActive());
+    EXPECT_EQ(Game.Clock()->OnAdvance.NumBindings(), Listeners + 1) << "one watch, the loaded script's";
+
+    Game.Save()->CaptureSolStart();
+    Game.Resources()->SetLoadEnabled(VlNames::Load::Calentador, false);
+    Game.Clock()->AdvanceBy(UVlMissionClock::SecondsPerSol, FText());
+    Game.Frame();
+    EXPECT_EQ(Game.Events().RestartHints.size(), 1u) << "a cold night is replayed once";
+}
+
 TEST_F(Chapter24Test, HeaterWatchLeavesWithItsBeat)
 {
     Start(EVlAcademicLevel::Cadete, 1.0);
@@ -185,10 +212,22 @@ TEST_F(Chapter24Test, RoversLogChallengeComesEarlyOnlyForExplorers)
     }
 }
 
-TEST_F(Chapter24Test, OpenRoversLogChallengeKeepsItsAttemptsAcrossALoad)
+// The rover's-log challenge is posed early for explorers, after the calibration for the others.
+struct FRoversLogCase
 {
-    Start(EVlAcademicLevel::Cadete);
-    ASSERT_GT(Driver.PlayToBeat("c24_05_reto", 40), 0);
+    EVlAcademicLevel Level;
+    const char* BeatId;
+};
+
+class Chapter24RoversLogTest : public Chapter24Test, public ::testing::WithParamInterface<FRoversLogCase>
+{
+};
+
+TEST_P(Chapter24RoversLogTest, OpenChallengeKeepsItsAttemptsAndSeedAcrossALoad)
+{
+    const FName Beat(GetParam().BeatId);
+    Start(GetParam().Level);
+    ASSERT_GT(Driver.PlayToBeat(Beat, 40), 0);
     Game.Frame();
     UVlEducationSubsystem& Education = *Game.Education();
     ASSERT_TRUE(Education.HasActiveChallenge());
@@ -204,11 +243,16 @@ TEST_F(Chapter24Test, OpenRoversLogChallengeKeepsItsAttemptsAcrossALoad)
     ASSERT_TRUE(Game.Save()->SaveToSlot("VlRanura2"));
     ASSERT_TRUE(Game.Save()->LoadFromSlot("VlRanura2"));
     Game.Frame();
-    EXPECT_EQ(Game.Beat(), FName("c24_05_reto"));
-    EXPECT_EQ(CountStarts(ErrorDeRevu), 1);
+    EXPECT_EQ(Game.Beat(), Beat);
+    EXPECT_EQ(CountStarts(ErrorDeRevu), 1) << "not posed again";
     EXPECT_EQ(Education.GetAttempts(), 1);
     EXPECT_EQ(Education.GetActiveInstance().Seed, Seed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, Chapter24RoversLogTest,
+                         ::testing::Values(FRoversLogCase{EVlAcademicLevel::Explorador, "c24_02_reto_explorador"},
+                                           FRoversLogCase{EVlAcademicLevel::Cadete, "c24_05_reto"}),
+                         [](const auto& Info) { return std::string(Info.param.BeatId); });
 
 TEST_F(Chapter24Test, GoneOutCrewMemberComesBackIn)
 {
