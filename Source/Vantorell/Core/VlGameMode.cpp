@@ -95,7 +95,7 @@ bool ReadAzEl(const std::string& Value, double& OutAzimuth, double& OutElevation
 // A name usable as one file name inside a folder.
 bool IsPlainFileName(const std::string& Name)
 {
-    return !Name.empty() && Name != "." && Name != ".." && Name.find_first_of("/\:") == std::string::npos;
+    return !Name.empty() && Name != "." && Name != ".." && Name.find_first_of("/\\:") == std::string::npos;
 }
 constexpr std::string_view ChallengeFlagPrefix = "reto_";
 

@@ -512,12 +512,16 @@ TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
         PlaceCamera(Level, {"qa_c12_01_alba", "PALETA:alba", "PALETA:alba_azul"});
         PlaceCamera(Level, {"Otra", "QA_no_es_primera"});
         PlaceCamera(Level, {"QA_c24_01_modulo"});
-        PlaceCamera(Level, {"QA_../fuera"});
+        // Shot names become file names: these would leave the screenshot folder.
+        PlaceCamera(Level, {"QA_c12_../fuera"})->SetActorLabel("CamaraBarra");
+        PlaceCamera(Level, {"QA_c12_..\\fuera"})->SetActorLabel("CamaraContrabarra");
     };
     FScreenshotRequest::Reset();
     // No chapter: the sky is set by the tour alone.
     AVlGameMode* Mode = StartLevel("VlTour=c12 VlTourWarmup=0 VlTourHold=1", {}, FName(), true);
     EXPECT_TRUE(Log.Contains("VL_TOUR inicio: 2 camaras (filtro 'c12')", ELogVerbosity::Display));
+    EXPECT_TRUE(Log.Contains("VL_TOUR: camara CamaraBarra con un nombre de toma no valido", ELogVerbosity::Warning));
+    EXPECT_TRUE(Log.Contains("VL_TOUR: camara CamaraContrabarra con un nombre de toma no valido", ELogVerbosity::Warning));
     ASSERT_EQ(Mode->TourCameras.size(), 2u);
     EXPECT_EQ(Mode->TourCameras[0]->GetFirstTag(), FName("qa_c12_01_alba"));
     EXPECT_FLOAT_EQ(Mode->TourWarmupSeconds, 0.0f);
