@@ -21,6 +21,9 @@ constexpr double SunSearchStepSeconds = 60.0;
 constexpr int32_t SunSearchBisections = 20;
 // Saved times farther from launch are refused: their sol number would not fit in an int32.
 constexpr double MaxLoadedMissionSeconds = 1.0e14;
+// Saved paces above this are refused: one frame would then advance through millions of sols, a
+// piece per sol, and never end. The game itself runs at 1; a million is about eleven sols a second.
+constexpr double MaxLoadedTimeScale = 1.0e6;
 
 const FName& ClockSaveId()
 {
@@ -371,7 +374,8 @@ std::string UVlMissionClock::SaveSectionJson() const
 bool UVlMissionClock::LoadSectionJson(const std::string& Json)
 {
     FVlClockSaveState Saved;
-    if (!VlRecord::FromJsonString(Json, Saved) || std::fabs(Saved.MissionSeconds) > MaxLoadedMissionSeconds)
+    if (!VlRecord::FromJsonString(Json, Saved) || std::fabs(Saved.MissionSeconds) > MaxLoadedMissionSeconds ||
+        Saved.TimeScale > MaxLoadedTimeScale)
     {
         return false;
     }

@@ -157,7 +157,8 @@ public:
     std::string SaveSectionJson() const override;
     // Restores time, pace, calendar and named events; keeps the native callbacks. Raises only
     // OnPauseChanged (when the flag changes). False, with nothing changed, for text that does not
-    // convert or whose mission time lies millions of years from launch.
+    // convert, whose mission time lies millions of years from launch, or whose time scale is above a
+    // million (a damaged save that would stall the next frame).
     bool LoadSectionJson(const std::string& Json) override;
 
 private:

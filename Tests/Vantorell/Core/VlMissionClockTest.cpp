@@ -531,6 +531,22 @@ TEST_F(VlMissionClockTest, SectionWithATimeBeyondTheSolCountIsRefused)
     EXPECT_EQ(Clock->AdvanceBy(3600.0, Reason), 3600.0);
 }
 
+TEST_F(VlMissionClockTest, SectionWithARunawayTimeScaleIsRefused)
+{
+    // A damaged save whose pace would carry the first running frame through ~1e26 sols.
+    FVlClockSaveState Damaged;
+    Damaged.TimeScale = 1.0e30f;
+    Damaged.bPaused = false;
+    const std::string Before = Clock->SaveSectionJson();
+    EXPECT_FALSE(Clock->LoadSectionJson(VlRecord::ToJsonString(Damaged)));
+    EXPECT_EQ(Clock->SaveSectionJson(), Before);
+
+    FVlClockSaveState Fast;
+    Fast.TimeScale = 600.0f;
+    EXPECT_TRUE(Clock->LoadSectionJson(VlRecord::ToJsonString(Fast)));
+    EXPECT_EQ(Clock->GetTimeScale(), 600.0f);
+}
+
 TEST(VlMissionClockLookup, MissingGameInstanceOrClockGivesNull)
 {
     EXPECT_EQ(GetMissionClock(nullptr), nullptr);
