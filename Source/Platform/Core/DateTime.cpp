@@ -377,8 +377,8 @@ std::string FDateTime::ToString(std::string_view Format) const
             Out += C;
             continue;
         }
-        const char Spec = Format[++I];
-        switch (Spec)
+        const char Specifier = Format[++I];
+        switch (Specifier)
         {
         case 'Y': AppendNumber(Out, Date.Year, 4); break;
         case 'y': AppendNumber(Out, FloorMod(Date.Year, 100), 2); break;
@@ -395,7 +395,7 @@ std::string FDateTime::ToString(std::string_view Format) const
         case '%': Out += '%'; break;
         default:
             Out += '%';
-            Out += Spec;
+            Out += Specifier;
             break;
         }
     }
