@@ -9,26 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-bool IsPlainName(std::string_view Name)
-{
-    if (Name.empty())
-    {
-        return false;
-    }
-    for (char C : Name)
-    {
-        const bool bWordChar = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
-        if (!bWordChar)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     const std::string_view Text = VlFuzz::AsText(Data, Size);
@@ -72,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
     const std::string& First = Arguments[1];
     const size_t Equals = First.find('=');
-    if (Equals != std::string::npos && IsPlainName(std::string_view(First).substr(0, Equals)))
+    if (Equals != std::string::npos && VlFuzz::IsPlainName(std::string_view(First).substr(0, Equals)))
     {
         String = "unread";
         VlFuzz::Check(FParse::Value(Line, First.substr(0, Equals + 1), String) && String == First.substr(Equals + 1),
@@ -81,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     for (size_t Index = 1; Index < Arguments.size(); ++Index)
     {
         const std::string& Argument = Arguments[Index];
-        if (Argument.size() > 1 && Argument[0] == '-' && IsPlainName(std::string_view(Argument).substr(1)))
+        if (Argument.size() > 1 && Argument[0] == '-' && VlFuzz::IsPlainName(std::string_view(Argument).substr(1)))
         {
             VlFuzz::Check(FParse::Param(Line, Argument.substr(1)), "every -Switch argument is found");
         }

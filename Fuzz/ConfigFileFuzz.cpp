@@ -7,27 +7,6 @@
 #include "Platform/Files/Paths.h"
 #include "Support/FuzzSupport.h"
 
-namespace
-{
-// Section and key names the game uses are plain words.
-bool IsPlainName(std::string_view Name)
-{
-    if (Name.empty())
-    {
-        return false;
-    }
-    for (char C : Name)
-    {
-        const bool bWordChar = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
-        if (!bWordChar)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     const std::string_view Text = VlFuzz::AsText(Data, Size);
@@ -54,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     File.GetBool(Section, Key, bBool);
     File.HasSection(Section);
 
-    if (IsPlainName(Section) && IsPlainName(Key) && Value.find_first_of("\r\n") == std::string::npos)
+    if (VlFuzz::IsPlainName(Section) && VlFuzz::IsPlainName(Key) && Value.find_first_of("\r\n") == std::string::npos)
     {
         File.SetString(Section, Key, Value);
         VlFuzz::Check(File.GetString(Section, Key, String) && String == Value, "a value set reads back");

@@ -88,4 +88,21 @@ inline void Check(bool Condition, const char* What)
         std::abort();
     }
 }
+// Section, key and option names the game uses are plain words: letters, digits and "_".
+inline bool IsPlainName(std::string_view Name)
+{
+    if (Name.empty())
+    {
+        return false;
+    }
+    for (char C : Name)
+    {
+        const bool bWordChar = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_';
+        if (!bWordChar)
+        {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace VlFuzz
