@@ -18,7 +18,6 @@
 
 namespace
 {
-const FName ChapterId("cap12");
 constexpr const char* TextNamespace = "VlChapter12";
 
 // Story numbers of the dawn, written at the start.
@@ -29,10 +28,6 @@ const FName SunriseNumber("c12_salida_sol_s");
 
 const FName VisorFlag("c12_visor_listo");
 const FName LookFlag("c12_mirar_listo");
-const FName KitFlag("c12_kit_entregado");
-const FName BallastFlag("c12_lastre_listo");
-const FName MastFlag("c12_mastil_izado");
-const FName SentFlag("c12_mensaje_enviado");
 const FName TasksFlag("c12_tareas_espera");
 const FName ReplySeenFlag("c12_respuesta_vista");
 const FName MailSeenFlag("c12_correo_visto");
@@ -113,15 +108,15 @@ FVlDawnTimes UVlChapter12::FindDawnTimes(const UVlMissionClock& Clock)
 
 FName UVlChapter12::GetChapterId() const
 {
-    return ChapterId;
+    return VlNames::Chapter::Cap12;
 }
 
 std::vector<FName> UVlChapter12::GetChapterFlags() const
 {
     return {VisorFlag,   LookFlag,
-            KitFlag,     BallastFlag,
-            MastFlag,    UVlEducationSubsystem::MakeSolvedFlag(AimChallenge),
-            SentFlag,    UVlEducationSubsystem::MakeSolvedFlag(OrderChallenge),
+            VlNames::Flag::C12KitEntregado,     VlNames::Flag::C12LastreListo,
+            VlNames::Flag::C12MastilIzado,    UVlEducationSubsystem::MakeSolvedFlag(AimChallenge),
+            VlNames::Flag::C12MensajeEnviado,    UVlEducationSubsystem::MakeSolvedFlag(OrderChallenge),
             TasksFlag,   ReplySeenFlag,
             MailSeenFlag};
 }
@@ -147,7 +142,7 @@ void UVlChapter12::ApplyChapterStart()
     EmitCue(*this, SkyCue, "noche_fin");
     if (UVlResourceSubsystem* Resources = GetResourceSubsystem())
     {
-        Resources->LoadScenario(ChapterId);
+        Resources->LoadScenario(VlNames::Chapter::Cap12);
     }
     if (UVlCommsSubsystem* Comms = GetCommsSubsystem())
     {
@@ -200,15 +195,15 @@ void UVlChapter12::BuildBeats()
         "c12_03_kit",
         Make(Text("S3", "Lleva el kit al sitio marcado de la antena"),
              Text("S3G", "Conduce unos 60 m hasta la marca. REVU acusa cada tarea con su motivo de tres notas."),
-             "conducir_revu", "SitioAntena", KitFlag, EDemo::No));
+             "conducir_revu", "SitioAntena", VlNames::Flag::C12KitEntregado, EDemo::No));
     AddStepBeat("c12_04_lastre",
                 Make(Text("S4", "Llena de regolito la base del mástil"),
                      Text("S4G", "Con el brazo pesado, tres paladas. Cada kilo que no viaja desde la Tierra cuenta."),
-                     "palear", "BaseMastil", BallastFlag, EDemo::Yes));
+                     "palear", "BaseMastil", VlNames::Flag::C12LastreListo, EDemo::Yes));
     FVlChapterBeat& Hoist = AddStepBeat(
         "c12_05_izar", Make(Text("S5", "Iza el mástil y tensa los vientos"),
                             Text("S5G", "Mantén pulsado hasta que el medidor de verticalidad se ponga verde."), "izar",
-                            "Malacate", MastFlag, EDemo::Yes));
+                            "Malacate", VlNames::Flag::C12MastilIzado, EDemo::Yes));
     Hoist.OnExit = [](UVlChapterScript& Script) {
         if (UVlCommsSubsystem* Comms = Script.GetCommsSubsystem())
         {
@@ -232,7 +227,7 @@ void UVlChapter12::BuildBeats()
     FVlChapterBeat& Send = AddStepBeat(
         "c12_08_enviar", Make(Text("S8", "Envía el primer mensaje"),
                               Text("S8G", "La onda sale de la antena; el contador muestra cuándo llegará a la Tierra."),
-                              "enviar", "Consola", SentFlag, EDemo::No));
+                              "enviar", "Consola", VlNames::Flag::C12MensajeEnviado, EDemo::No));
     // Queued once: a beat entered again after a load finds the message already in the log.
     Send.OnEnter = [StepEnter = std::move(Send.OnEnter)](UVlChapterScript& Script) {
         if (UVlCommsSubsystem* Comms = Script.GetCommsSubsystem())

@@ -24,7 +24,6 @@
 
 namespace
 {
-const FName ChapterId("cap24");
 constexpr const char* TextNamespace = "VlChapter24";
 
 const FName BoardFlag("c24_tablero_visto");
@@ -92,7 +91,7 @@ UVlChapter24& Chapter(UVlChapterScript& Script)
 
 FName UVlChapter24::GetChapterId() const
 {
-    return ChapterId;
+    return VlNames::Chapter::Cap24;
 }
 
 std::vector<FName> UVlChapter24::GetChapterFlags() const
@@ -133,7 +132,7 @@ void UVlChapter24::ApplyChapterStart()
     }
     if (UVlResourceSubsystem* Resources = GetResourceSubsystem())
     {
-        Resources->LoadScenario(ChapterId);
+        Resources->LoadScenario(VlNames::Chapter::Cap24);
     }
     if (UVlCommsSubsystem* Comms = GetCommsSubsystem())
     {
@@ -396,12 +395,12 @@ void UVlChapter24::QueuePartyLines()
     {
         return;
     }
-    FText Zorudo = Story->FindKeyLine(ChapterId, "REVU no se equivoc");
+    FText Zorudo = Story->FindKeyLine(VlNames::Chapter::Cap24, "REVU no se equivoc");
     if (Zorudo.IsEmpty())
     {
         Zorudo = Text("Zorudo", "«¡REVU no se equivocó! ¡Le dieron números falsos!»");
     }
-    FText Vavad = Story->FindKeyLine(ChapterId, "Una semilla no se rinde");
+    FText Vavad = Story->FindKeyLine(VlNames::Chapter::Cap24, "Una semilla no se rinde");
     if (Vavad.IsEmpty())
     {
         Vavad = Text("Vavad", "«Una semilla no se rinde. La matan.»");
