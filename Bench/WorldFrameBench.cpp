@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -26,6 +29,13 @@ double TerrainHeight(double X, double Y)
 {
     return 180.0 * std::sin(X * 0.00021) * std::cos(Y * 0.00017) + 60.0 * std::sin(X * 0.0011 + Y * 0.0007) +
            15.0 * std::sin(X * 0.0053) * std::sin(Y * 0.0047);
+}
+
+double ProcessCpuMs()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return (Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1e3 + (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e3;
 }
 
 FVector AzEl(double AzimuthDeg, double ElevationDeg)
@@ -137,6 +147,7 @@ void DrawChapterLikeFrame(benchmark::State& State, bool bProfile)
     }
     glFinish();
     FVlPassTimes Sum;
+    const double CpuBefore = ProcessCpuMs();
     for (auto _ : State)
     {
         World.MoveRover(Frame++);
@@ -147,8 +158,11 @@ void DrawChapterLikeFrame(benchmark::State& State, bool bProfile)
             Sum.Milliseconds[P] += Renderer.GetPassTimes().Milliseconds[P];
         }
     }
+    // Work of all threads (the rasteriser's included), steadier than wall time on a busy machine.
+    State.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - CpuBefore) / std::max<double>(1.0, double(State.iterations()));
     State.counters["cores"] = std::thread::hardware_concurrency();
     State.counters["batches"] = static_cast<double>(Renderer.GetVisibleBatchCount());
+    State.counters["triangles"] = static_cast<double>(Renderer.GetVisibleTriangleCount());
     State.counters["still_shadow_redraws"] = static_cast<double>(Renderer.GetStillShadowRedraws());
     if (bProfile && State.iterations() > 0)
     {
@@ -172,5 +186,5 @@ void WorldFramePerPass(benchmark::State& State)
 } // namespace
 
 // Arguments: width, height, graphics quality.
-BENCHMARK(WorldFrame)->Args({1280, 720, 2})->Args({1600, 900, 2})->Args({1280, 720, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(WorldFramePerPass)->Args({1280, 720, 2})->Args({1600, 900, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WorldFrame)->Args({320, 180, 2})->Args({1280, 720, 2})->Args({1600, 900, 2})->Args({1280, 720, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WorldFramePerPass)->Args({320, 180, 3})->Args({1280, 720, 2})->Args({1600, 900, 2})->Unit(benchmark::kMillisecond)->UseRealTime();

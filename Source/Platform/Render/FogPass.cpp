@@ -42,7 +42,7 @@ void main()
     float Amount = min(1.0 - exp(-Depthness), uMaxOpacity);
     vec3 Dir = normalize(Ray);
     vec3 Horizon = normalize(vec3(Dir.xy, clamp(Dir.z, 0.03, 0.3) * length(Dir.xy) + 1e-4));
-    vec3 FogColor = textureLod(uSkyPanorama, PanoramaUv(Horizon), 1.5).rgb;
+    vec3 FogColor = textureLod(uSkyPanorama, PanoramaUv(Horizon), 0.0).rgb;
     Color = vec4(FogColor, Amount);
 }
 )";

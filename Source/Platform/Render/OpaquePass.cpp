@@ -15,6 +15,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vBase;
 flat in vec4 vEmissive;
+in vec3 vAmbient;
 out vec4 Color;
 uniform vec3 uEye;
 uniform vec3 uToSun;
@@ -25,8 +26,6 @@ uniform mat4 uStillShadowMatrix;
 uniform int uMovingShadow;
 uniform sampler2DShadow uMovingShadowMap;
 uniform mat4 uMovingShadowMatrix;
-uniform sampler2D uSkyPanorama;
-uniform float uSkyLight;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];  // xyz, attenuation radius
 uniform vec4 uLightColor[8];     // rgb × candela, spot (1) or point (0)
@@ -34,22 +33,16 @@ uniform vec4 uLightDirection[8]; // xyz, cos outer
 uniform float uLightCosInner[8];
 const float Pi = 3.14159265;
 
-vec2 PanoramaUv(vec3 Dir)
-{
-    float Azimuth = atan(Dir.x, -Dir.y);
-    return vec2(fract(Azimuth / (2.0 * Pi) + 1.0), asin(clamp(Dir.z, -1.0, 1.0)) / Pi + 0.5);
-}
-
 float ShadowTaps(sampler2DShadow Map, mat4 ToMap, vec3 P)
 {
     vec4 S = ToMap * vec4(P, 1.0);
+    if (any(lessThan(S.xy, vec2(0.0))) || any(greaterThan(S.xy, vec2(1.0))))
+    {
+        return 1.0;
+    }
     vec2 Texel = 1.0 / vec2(textureSize(Map, 0));
-    float Lit = 0.0;
-    Lit += texture(Map, vec3(S.xy + vec2(-0.75, -0.25) * Texel, S.z));
-    Lit += texture(Map, vec3(S.xy + vec2(0.25, -0.75) * Texel, S.z));
-    Lit += texture(Map, vec3(S.xy + vec2(0.75, 0.25) * Texel, S.z));
-    Lit += texture(Map, vec3(S.xy + vec2(-0.25, 0.75) * Texel, S.z));
-    return Lit * 0.25;
+    // Two filtered taps a texel apart: each compares four texels, so edges blur over about two.
+    return 0.5 * (texture(Map, vec3(S.xy + vec2(-0.5, -0.5) * Texel, S.z)) + texture(Map, vec3(S.xy + vec2(0.5, 0.5) * Texel, S.z)));
 }
 
 // Diffuse plus a normalised Blinn-Phong highlight whose width follows roughness.
@@ -106,8 +99,7 @@ void main()
         }
         L += Reflected(Albedo, vBase.a, N, V, Dir, uLightColor[I].rgb * (Falloff * Cone / (Metres * Metres)));
     }
-    vec3 Ambient = textureLod(uSkyPanorama, PanoramaUv(N), 4.0).rgb * uSkyLight;
-    L += Albedo * Ambient + vEmissive.rgb;
+    L += Albedo * vAmbient + vEmissive.rgb;
     Color = vec4(L, 1.0);
 }
 )";
@@ -115,7 +107,7 @@ void main()
 
 bool FVlOpaquePass::Initialize()
 {
-    return Program.Build("opaque", VlMeshGlsl::Vertex, Fragment);
+    return Program.Build("opaque", VlMeshGlsl::Vertex(true).c_str(), Fragment);
 }
 
 void FVlOpaquePass::Destroy()
@@ -185,10 +177,10 @@ void FVlOpaquePass::Draw(const FVlSceneFrame& Frame)
     Program.SetMat4("uMovingShadowMatrix", Frame.MovingShadowMatrix.Data());
     Program.SetInt("uStillShadowMap", 0);
     Program.SetInt("uMovingShadowMap", 1);
-    Program.SetInt("uSkyPanorama", 2);
+    Program.SetInt("uSkyAmbient", 2);
     glBindTextureUnit(0, Frame.bSunShadow ? Frame.StillShadowMap : 0);
     glBindTextureUnit(1, Frame.bMovingShadow ? Frame.MovingShadowMap : 0);
-    glBindTextureUnit(2, Frame.SkyPanorama);
+    glBindTextureUnit(2, Frame.SkyAmbient);
 
     for (const FVlDrawBatch& B : Frame.Visible)
     {

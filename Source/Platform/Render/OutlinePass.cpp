@@ -86,6 +86,12 @@ void FVlOutlinePass::Draw(FVlSceneFrame& Frame)
     Program.SetVec3("uSecondColor", Outline->SecondColor.R, Outline->SecondColor.G, Outline->SecondColor.B);
     Program.SetFloat("uWeight", std::clamp(Outline->Weight, 0.0f, 1.0f));
     glBindTextureUnit(0, T.SceneStencilView);
+    // Only round the outlined items: the rest of the overlay stays clear.
+    const auto& R = Frame.OutlineRect;
+    const int32_t Margin = Width + 2;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(R[0] - Margin, R[1] - Margin, R[2] - R[0] + 2 * Margin, R[3] - R[1] + 2 * Margin);
     VlGl::DrawFullScreen();
+    glDisable(GL_SCISSOR_TEST);
     Frame.bOutlineOverlay = true;
 }

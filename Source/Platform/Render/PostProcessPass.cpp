@@ -45,14 +45,15 @@ void main()
     float Target = uMinEv;
     if (uAuto == 1)
     {
-        // Log-average luminance of a 32 × 18 grid, centre-weighted.
+        // Log-average luminance of a 16 × 9 grid, centre-weighted; one pixel does it all, so the
+        // grid stays small.
         float Sum = 0.0;
         float Weights = 0.0;
-        for (int Y = 0; Y < 18; ++Y)
+        for (int Y = 0; Y < 9; ++Y)
         {
-            for (int X = 0; X < 32; ++X)
+            for (int X = 0; X < 16; ++X)
             {
-                vec2 Uv = (vec2(X, Y) + 0.5) / vec2(32.0, 18.0);
+                vec2 Uv = (vec2(X, Y) + 0.5) / vec2(16.0, 9.0);
                 float L = dot(textureLod(uScene, Uv, 0.0).rgb, vec3(0.2126, 0.7152, 0.0722));
                 float W = 1.0 - 0.6 * length(Uv - 0.5);
                 Sum += log2(max(L, 1e-4)) * W;
@@ -92,14 +93,28 @@ void main()
 }
 )";
 
+// The exposure is read once per vertex of the full-screen triangle, not once per pixel.
+const char* const FinalVertex = R"(#version 450 core
+uniform sampler2D uExposure;
+out vec2 vUv;
+flat out float vExposure;
+void main()
+{
+    vec2 P = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = P;
+    vExposure = 1.0 / (1.2 * exp2(texelFetch(uExposure, ivec2(0), 0).r));
+    gl_Position = vec4(P * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 const char* const FinalFragment = R"(#version 450 core
 in vec2 vUv;
+flat in float vExposure;
 out vec4 Color;
 uniform sampler2D uScene;
 uniform sampler2D uSceneDepth;
 uniform sampler2D uHalf;
 uniform sampler2D uBloom;
-uniform sampler2D uExposure;
 uniform sampler2D uOverlay;
 uniform int uOverlayOn;
 uniform float uBloomIntensity;
@@ -127,15 +142,23 @@ vec3 Filmic(vec3 X)
     return clamp((X * (2.51 * X + 0.03)) / (X * (2.43 * X + 0.59) + 0.14), 0.0, 1.0);
 }
 
+// The sRGB curve as a cubic in the square root (within six 8-bit steps, most of the range within
+// one), for a fraction of the cost of its power function.
 vec3 ToSrgb(vec3 C)
 {
-    return mix(C * 12.92, 1.055 * pow(C, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), C));
+    vec3 S = sqrt(C);
+    return mix(C * 12.92, S * (1.15175 + S * (-0.16628 + S * 0.013224)), step(vec3(0.0031308), C));
 }
 
 void main()
 {
-    vec2 Offset = (vUv - 0.5) * uFringe * 0.006;
-    vec3 C = vec3(texture(uScene, vUv + Offset).r, texture(uScene, vUv).g, texture(uScene, vUv - Offset).b);
+    vec3 C = texture(uScene, vUv).rgb;
+    if (uFringe > 0.0)
+    {
+        vec2 Offset = (vUv - 0.5) * uFringe * 0.006;
+        C.r = texture(uScene, vUv + Offset).r;
+        C.b = texture(uScene, vUv - Offset).b;
+    }
     if (uDofFocusCm > 0.0)
     {
         float Ndc = texture(uSceneDepth, vUv).r * 2.0 - 1.0;
@@ -154,9 +177,11 @@ void main()
             C = mix(C, Sum / 12.0, clamp(Radius - 0.75, 0.0, 1.0));
         }
     }
-    float Ev = texelFetch(uExposure, ivec2(0), 0).r;
-    C = C / (1.2 * exp2(Ev));
-    C += texture(uBloom, vUv).rgb * uBloomIntensity;
+    C *= vExposure;
+    if (uBloomIntensity > 0.0)
+    {
+        C += texture(uBloom, vUv).rgb * uBloomIntensity;
+    }
     C *= uTint;
     C = Filmic(C);
     vec2 Centred = (vUv - 0.5) * vec2(uAspect, 1.0);
@@ -167,7 +192,10 @@ void main()
         C = mix(C, O.rgb, O.a);
     }
     C = ToSrgb(C);
-    C += (Hash(gl_FragCoord.xy + float(uFrame % 512u) * 17.0) - 0.5) * uGrain * 0.12;
+    if (uGrain > 0.0)
+    {
+        C += (Hash(gl_FragCoord.xy + float(uFrame % 512u) * 17.0) - 0.5) * uGrain * 0.12;
+    }
     Color = vec4(clamp(C, 0.0, 1.0), 1.0);
 }
 )";
@@ -184,7 +212,7 @@ bool FVlPostProcessPass::Initialize()
     return Downsample.Build("downsample", VlGl::FullScreenVertex, DownsampleFragment) &&
            Exposure.Build("exposure", VlGl::FullScreenVertex, ExposureFragment) &&
            Upsample.Build("upsample", VlGl::FullScreenVertex, UpsampleFragment) &&
-           Final.Build("post-process", VlGl::FullScreenVertex, FinalFragment);
+           Final.Build("post-process", FinalVertex, FinalFragment);
 }
 
 void FVlPostProcessPass::Destroy()
@@ -232,6 +260,7 @@ void FVlPostProcessPass::Measure(FVlSceneFrame& Frame)
     Exposure.SetFloat("uSpeedUp", P.ExposureSpeedUp);
     Exposure.SetFloat("uSpeedDown", P.ExposureSpeedDown);
     Exposure.SetFloat("uDeltaSeconds", Frame.DeltaSeconds);
+    // The second bloom level is not drawn yet: read the first, a smooth half-size copy.
     glBindTextureUnit(0, T.Bloom[0].Texture);
     glBindTextureUnit(1, T.Exposure[static_cast<size_t>(Previous)].Texture);
     VlGl::DrawFullScreen();
@@ -271,8 +300,17 @@ void FVlPostProcessPass::Composite(const FVlSceneFrame& Frame)
 {
     const FVlSceneTargets& T = *Frame.Targets;
     const FVlPostProcessValues& P = Frame.View->PostProcess;
-    glBindFramebuffer(GL_FRAMEBUFFER, Frame.OutputFramebuffer);
-    glViewport(0, 0, Frame.OutputWidth, Frame.OutputHeight);
+    // At scene size: the output size costs a full pass per pixel, and the scale-up below is cheaper.
+    const bool bScaled = T.Width != Frame.OutputWidth || T.Height != Frame.OutputHeight;
+    if (bScaled)
+    {
+        Target(T.Picture);
+    }
+    else
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, Frame.OutputFramebuffer);
+        glViewport(0, 0, Frame.OutputWidth, Frame.OutputHeight);
+    }
     Final.Use();
     Final.SetFloat("uDepth", 0.0f);
     Final.SetInt("uScene", 0);
@@ -292,7 +330,7 @@ void FVlPostProcessPass::Composite(const FVlSceneFrame& Frame)
     Final.SetFloat("uFringe", std::max(P.SceneFringeIntensity, 0.0f));
     Final.SetFloat("uVignette", std::clamp(P.VignetteIntensity, 0.0f, 1.0f));
     Final.SetFloat("uGrain", std::max(P.FilmGrainIntensity, 0.0f));
-    Final.SetFloat("uAspect", float(Frame.OutputWidth) / float(std::max(Frame.OutputHeight, 1)));
+    Final.SetFloat("uAspect", float(T.Width) / float(std::max(T.Height, 1)));
     glProgramUniform1ui(Final.Get(), Final.Location("uFrame"), static_cast<GLuint>(Frame.FrameIndex));
     FLinearColor Tint(1, 1, 1, 1);
     for (const FVlPostProcessBlendable& B : P.Blendables)
@@ -322,4 +360,10 @@ void FVlPostProcessPass::Composite(const FVlSceneFrame& Frame)
     Final.SetFloat("uDofScale", DofScale);
     Final.SetFloat("uNearCm", Frame.View->NearClipCm);
     VlGl::DrawFullScreen();
+    if (bScaled)
+    {
+        glBlitNamedFramebuffer(T.Picture.Framebuffer, Frame.OutputFramebuffer, 0, 0, T.Width, T.Height, 0, 0, Frame.OutputWidth,
+                               Frame.OutputHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, Frame.OutputFramebuffer);
+    }
 }

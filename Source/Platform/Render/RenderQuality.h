@@ -20,8 +20,8 @@ struct FVlRenderQuality
     {
         static constexpr std::array<FVlRenderQuality, 4> Levels{{
             {1024, 512, 5000.0f, 0.5f},
-            {1536, 768, 7000.0f, 0.7f},
-            {2048, 1024, 9000.0f, 0.85f},
+            {1536, 512, 7000.0f, 0.6f},
+            {2048, 512, 9000.0f, 0.67f},
             {4096, 1024, 12000.0f, 1.0f},
         }};
         return Levels[static_cast<size_t>(std::clamp(Level, 0, 3))];

@@ -78,10 +78,13 @@ struct FVlSceneFrame
     // Changes whenever the set or the placement of still casters changes.
     uint64_t StillCastersKey = 0;
     bool bAnyCustomDepth = false;
+    // Scene pixels (x0, y0, x1, y1 from the bottom left) holding every outlined item in view.
+    std::array<int32_t, 4> OutlineRect{};
 
-    // Written by the sky capture: a small panorama of the sky (azimuth across, elevation up) with
-    // mipmaps, read for ambient light and fog colour.
+    // Written by the sky capture: panoramas of the sky (azimuth across, elevation up), one to draw
+    // the sky and colour the fog, one blurred for the ambient light.
     uint32_t SkyPanorama = 0;
+    uint32_t SkyAmbient = 0;
     // Written by the shadow pass: world to shadow-map texture space (0..1), or no shadow.
     bool bSunShadow = false;
     uint32_t StillShadowMap = 0;

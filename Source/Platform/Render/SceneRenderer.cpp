@@ -5,6 +5,7 @@
 #include "Platform/Render/RenderLog.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -13,9 +14,11 @@ namespace
 {
 // A caster counts as still once it has not moved for this many frames.
 constexpr uint64_t StillAfterFrames = 30;
-// A mesh with levels of detail uses level 0 while it spans at least this fraction of the view's
-// half-width, and one level coarser for each halving below it.
-constexpr double FinestLodScreenFraction = 0.6;
+// A mesh with levels of detail uses level 0 while its bounding radius spans at least this many
+// half-widths of the view, and one level coarser for each halving below it. Vertices are shaded
+// on one thread by the software rasteriser, so distant terrain must thin out early: with 2 m
+// between vertices this puts 2 m cells within about 25 m and 16 m cells past 200 m.
+constexpr double FinestLodScreenFraction = 2.0;
 
 bool SeenBy(const FVlMeshItem& Item, uint64_t Viewer)
 {
@@ -146,6 +149,27 @@ void FVlSceneRenderer::Render(FVlRenderScene& Scene, const FVlSceneView& View, u
     Meshes.Prune();
 }
 
+void FVlSceneRenderer::AddToOutlineRect(const FVector& Center, const FVector& Extent)
+{
+    // The box's corners on screen; a box reaching behind the eye covers the whole screen.
+    const int32_t W = Frame.Targets->Width, H = Frame.Targets->Height;
+    std::array<int32_t, 4>& R = Frame.OutlineRect;
+    Frame.bAnyCustomDepth = true;
+    for (int Corner = 0; Corner < 8; ++Corner)
+    {
+        const FVector P = Center + FVector(Corner & 1 ? Extent.X : -Extent.X, Corner & 2 ? Extent.Y : -Extent.Y,
+                                           Corner & 4 ? Extent.Z : -Extent.Z);
+        if ((P - Frame.Eye).Dot(Frame.Axes.Forward) <= View().NearClipCm)
+        {
+            R = {0, 0, W, H};
+            return;
+        }
+        const FVector Ndc = Frame.ViewProjection.TransformPosition(P);
+        const int32_t X = static_cast<int32_t>((Ndc.X + 1.0) * 0.5 * W), Y = static_cast<int32_t>((Ndc.Y + 1.0) * 0.5 * H);
+        R = {std::min(R[0], X), std::min(R[1], Y), std::max(R[2], X), std::max(R[3], Y)};
+    }
+}
+
 bool FVlSceneRenderer::ProjectToOutput(const FVector& World, double& OutX, double& OutY, double& OutDistanceCm) const
 {
     if (FrameIndex == 0 || (World - Frame.Eye).Dot(Frame.Axes.Forward) <= 1.0)
@@ -180,6 +204,7 @@ void FVlSceneRenderer::Gather()
     Entries.clear();
     Frame.MovingCasterBoxes.clear();
     Frame.bAnyCustomDepth = false;
+    Frame.OutlineRect = {Frame.Targets->Width, Frame.Targets->Height, 0, 0};
     uint64_t StillKey = 0;
     const uint64_t Now = Scene.GetFrame();
     const auto& Slots = Scene.GetSlots();
@@ -224,7 +249,10 @@ void FVlSceneRenderer::Gather()
         {
             Entry.List = 0;
             Entry.Stencil = Item.bRenderCustomDepth ? std::clamp(Item.CustomDepthStencil, 0, 255) : 0;
-            Frame.bAnyCustomDepth = Frame.bAnyCustomDepth || Entry.Stencil > 0;
+            if (Entry.Stencil > 0)
+            {
+                AddToOutlineRect(Center, Extent);
+            }
             Entries.push_back(Entry);
         }
     }
@@ -242,6 +270,7 @@ void FVlSceneRenderer::Gather()
     Frame.MovingCasters.clear();
     std::vector<FVlDrawBatch>* Lists[3] = {&Frame.Visible, &Frame.StillCasters, &Frame.MovingCasters};
     VisibleInstances = 0;
+    VisibleTriangles = 0;
     for (const FEntry& E : Entries)
     {
         std::vector<FVlDrawBatch>& List = *Lists[E.List];
@@ -254,6 +283,7 @@ void FVlSceneRenderer::Gather()
         ++List.back().InstanceCount;
         Instances.push_back(E.Instance);
         VisibleInstances += E.List == 0 ? 1 : 0;
+        VisibleTriangles += E.List == 0 ? E.Lod.IndexCount / 3 : 0;
     }
     Meshes.UploadInstances(Instances);
 }

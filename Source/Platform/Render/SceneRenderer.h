@@ -50,6 +50,7 @@ public:
     // Batches and instances drawn for the camera in the last frame.
     size_t GetVisibleBatchCount() const { return Frame.Visible.size(); }
     size_t GetVisibleInstanceCount() const { return VisibleInstances; }
+    size_t GetVisibleTriangleCount() const { return VisibleTriangles; }
 
     // Where a world point appeared in the last frame's output, in pixels from the top left, and
     // its distance from the eye; false behind the eye or before any frame.
@@ -63,6 +64,8 @@ public:
 
 private:
     void Gather();
+    void AddToOutlineRect(const FVector& Center, const FVector& Extent);
+    const FVlSceneView& View() const { return *Frame.View; }
     template <typename FPass>
     void Timed(FVlPassTimes::EPass Pass, FPass&& Run);
 
@@ -81,6 +84,7 @@ private:
     FVlRenderQuality Quality = FVlRenderQuality::ForLevel(2);
     uint64_t FrameIndex = 0;
     size_t VisibleInstances = 0;
+    size_t VisibleTriangles = 0;
     FVlPassTimes Times;
     FVlSceneFrame Frame;
     FVlSceneTargets Targets;

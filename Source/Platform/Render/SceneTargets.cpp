@@ -96,12 +96,13 @@ bool FVlSceneTargets::Ensure(int32_t SceneWidth, int32_t SceneHeight)
     glNamedFramebufferTexture(ColorOnlyFramebuffer, GL_COLOR_ATTACHMENT0, SceneColor, 0);
 
     Overlay = VlGl::MakeColorTarget(Width, Height, GL_RGBA8);
+    Picture = VlGl::MakeColorTarget(Width, Height, GL_RGBA8);
     int32_t W = Width, H = Height;
     for (FVlTexture& Level : Bloom)
     {
         W = std::max(W / 2, 1);
         H = std::max(H / 2, 1);
-        Level = VlGl::MakeColorTarget(W, H, GL_R11F_G11F_B10F);
+        Level = VlGl::MakeColorTarget(W, H, GL_RGBA16F);
     }
     for (FVlTexture& E : Exposure)
     {
@@ -126,6 +127,7 @@ void FVlSceneTargets::Destroy()
         glDeleteTextures(1, &SceneDepthStencil);
     }
     VlGl::Release(Overlay);
+    VlGl::Release(Picture);
     for (FVlTexture& Level : Bloom)
     {
         VlGl::Release(Level);

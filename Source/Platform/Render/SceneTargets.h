@@ -7,6 +7,7 @@
 //   overlay   the outlines, laid over the finished picture;
 //   bloom     a chain of half-size images (level 0 is half the scene), also read for exposure and
 //             the depth-of-field blur;
+//   picture   the finished picture at scene size, scaled up into the output when smaller;
 //   exposure  two 1×1 images (this frame's and last frame's exposure, swapped each frame).
 
 #include <array>
@@ -23,7 +24,7 @@ struct FVlTexture
 class FVlSceneTargets
 {
 public:
-    static constexpr int32_t BloomLevels = 5;
+    static constexpr int32_t BloomLevels = 4;
 
     // Makes or remakes the images for a scene of SceneWidth × SceneHeight; false when the
     // framebuffers are incomplete.
@@ -40,6 +41,8 @@ public:
     uint32_t ColorOnlyFramebuffer = 0;
     // Outline colours over the finished picture (RGBA8, scene size).
     FVlTexture Overlay;
+    // The finished picture at scene size (RGBA8, sRGB-encoded), scaled up into the output.
+    FVlTexture Picture;
     std::array<FVlTexture, BloomLevels> Bloom{};
     std::array<FVlTexture, 2> Exposure{};
     int32_t CurrentExposure = 0;

@@ -55,7 +55,7 @@ FVlMat4 ToTextureSpace()
 
 bool FVlShadowPass::Initialize()
 {
-    return Program.Build("shadow", VlMeshGlsl::Vertex, DepthFragment);
+    return Program.Build("shadow", VlMeshGlsl::Vertex(false).c_str(), DepthFragment);
 }
 
 void FVlShadowPass::Destroy()

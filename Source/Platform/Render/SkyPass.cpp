@@ -5,22 +5,41 @@
 #include "Platform/Render/SkyShading.h"
 
 #include <string>
+#include <utility>
 
 namespace
 {
-constexpr int32_t PanoramaWidth = 64;
-constexpr int32_t PanoramaHeight = 32;
-constexpr int32_t PanoramaLevels = 6;
+// About 3° per texel: fine enough for the forward lobe round the sun to be drawn from it.
+constexpr int32_t PanoramaWidth = 128;
+constexpr int32_t PanoramaHeight = 64;
+// The sky light's ambient: 45° per texel, each the mean of 8 × 8 directions over its cell, so a
+// surface sees the sky round its normal rather than one point of it.
+constexpr int32_t AmbientWidth = 8;
+constexpr int32_t AmbientHeight = 4;
 
 const char* const CaptureBody = R"(
 in vec2 vUv;
 out vec4 Color;
+// Samples per side of each texel's cell (1: the cell's centre).
+uniform int uSamples;
+uniform vec2 uCell;
+vec3 Direction(vec2 Uv)
+{
+    float Azimuth = Uv.x * 2.0 * Pi;
+    float Elevation = (Uv.y - 0.5) * Pi;
+    return vec3(sin(Azimuth) * cos(Elevation), -cos(Azimuth) * cos(Elevation), sin(Elevation));
+}
 void main()
 {
-    float Azimuth = vUv.x * 2.0 * Pi;
-    float Elevation = (vUv.y - 0.5) * Pi;
-    vec3 Dir = vec3(sin(Azimuth) * cos(Elevation), -cos(Azimuth) * cos(Elevation), sin(Elevation));
-    Color = vec4(SkyLuminance(Dir), 1.0);
+    vec3 Sum = vec3(0.0);
+    for (int Y = 0; Y < uSamples; ++Y)
+    {
+        for (int X = 0; X < uSamples; ++X)
+        {
+            Sum += SkyLuminance(Direction(vUv + (vec2(X, Y) + 0.5 - 0.5 * float(uSamples)) / float(uSamples) * uCell));
+        }
+    }
+    Color = vec4(Sum / float(uSamples * uSamples), 1.0);
 }
 )";
 
@@ -34,6 +53,7 @@ uniform float uStarsIntensity;
 uniform vec4 uEarth;   // direction, visible
 uniform vec3 uPhobos;
 uniform vec3 uDeimos;
+uniform sampler2D uSkyPanorama;
 // Angular radii, drawn larger than life so the bodies read on screen.
 const float SunRadius = radians(0.3);
 const float EarthRadius = radians(0.35);
@@ -43,8 +63,7 @@ const float MaxSunCdM2 = 400000.0;
 
 float Disc(vec3 Dir, vec3 Center, float Radius)
 {
-    float Angle = acos(clamp(dot(Dir, normalize(Center)), -1.0, 1.0));
-    return 1.0 - smoothstep(Radius * 0.8, Radius, Angle);
+    return smoothstep(cos(Radius), cos(Radius * 0.8), dot(Dir, normalize(Center)));
 }
 
 float Hash(vec3 P)
@@ -58,7 +77,7 @@ void main()
 {
     vec4 Far = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 0.5, 1.0);
     vec3 Dir = normalize(Far.xyz / Far.w - uEye);
-    vec3 L = SkyLuminance(Dir);
+    vec3 L = textureLod(uSkyPanorama, PanoramaUv(Dir), 0.0).rgb;
     vec3 Through = uAtmosphere == 1 ? exp(-Extinction() * AirMass(max(Dir.z, 0.0))) : vec3(1.0);
     float AboveHorizon = smoothstep(-0.01, 0.01, Dir.z);
     L += min(uSunLux * SunTransmittance() / (Pi * SunRadius * SunRadius), vec3(MaxSunCdM2)) *
@@ -87,8 +106,12 @@ std::string WithSky(const char* Body)
 
 bool FVlSkyPass::Initialize()
 {
-    Panorama = VlGl::MakeColorTarget(PanoramaWidth, PanoramaHeight, GL_RGBA16F, PanoramaLevels);
-    glTextureParameteri(Panorama.Texture, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    Panorama = VlGl::MakeColorTarget(PanoramaWidth, PanoramaHeight, GL_RGBA16F);
+    Ambient = VlGl::MakeColorTarget(AmbientWidth, AmbientHeight, GL_RGBA16F);
+    for (GLuint T : {Panorama.Texture, Ambient.Texture})
+    {
+        glTextureParameteri(T, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    }
     return CaptureProgram.Build("sky capture", VlGl::FullScreenVertex, WithSky(CaptureBody).c_str()) &&
            DrawProgram.Build("sky", VlGl::FullScreenVertex, WithSky(DrawBody).c_str());
 }
@@ -98,21 +121,27 @@ void FVlSkyPass::Destroy()
     CaptureProgram.Destroy();
     DrawProgram.Destroy();
     VlGl::Release(Panorama);
+    VlGl::Release(Ambient);
 }
 
 void FVlSkyPass::Capture(FVlSceneFrame& Frame)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, Panorama.Framebuffer);
-    glViewport(0, 0, Panorama.Width, Panorama.Height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     CaptureProgram.Use();
     CaptureProgram.SetFloat("uDepth", 0.0f);
     VlSky::SetUniforms(CaptureProgram, *Frame.Scene);
-    VlGl::DrawFullScreen();
-    glGenerateTextureMipmap(Panorama.Texture);
+    for (const auto& [Target, Samples] : {std::pair{&Panorama, 1}, std::pair{&Ambient, 8}})
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, Target->Framebuffer);
+        glViewport(0, 0, Target->Width, Target->Height);
+        CaptureProgram.SetInt("uSamples", Samples);
+        CaptureProgram.SetVec2("uCell", 1.0f / Target->Width, 1.0f / Target->Height);
+        VlGl::DrawFullScreen();
+    }
     Frame.SkyPanorama = Panorama.Texture;
+    Frame.SkyAmbient = Ambient.Texture;
 }
 
 void FVlSkyPass::Draw(const FVlSceneFrame& Frame)
@@ -134,6 +163,8 @@ void FVlSkyPass::Draw(const FVlSceneFrame& Frame)
     const FVlSkyValues& Sky = Frame.Scene->Sky;
     DrawProgram.SetInt("uStarDome", Sky.bStarDome ? 1 : 0);
     DrawProgram.SetFloat("uStarsIntensity", Sky.StarsIntensity);
+    DrawProgram.SetInt("uSkyPanorama", 0);
+    glBindTextureUnit(0, Frame.SkyPanorama);
     DrawProgram.SetVec4("uEarth", float(Sky.EarthDirection.X), float(Sky.EarthDirection.Y), float(Sky.EarthDirection.Z),
                         Sky.bEarthVisible ? 1.0f : 0.0f);
     DrawProgram.SetVec3("uPhobos", float(Sky.PhobosDirection.X), float(Sky.PhobosDirection.Y), float(Sky.PhobosDirection.Z));

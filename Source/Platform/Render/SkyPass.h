@@ -26,4 +26,5 @@ private:
     FVlGlProgram CaptureProgram;
     FVlGlProgram DrawProgram;
     FVlTexture Panorama;
+    FVlTexture Ambient;
 };
