@@ -48,6 +48,65 @@ float FHeightfield::GetMaxHeight() const
     return HeightsCm.empty() ? 0.0f : *std::max_element(HeightsCm.begin(), HeightsCm.end());
 }
 
+std::vector<FHeightfieldChunk> VlHeightmap::BuildChunks(const FHeightfield& Field, int32_t CellsPerChunk)
+{
+    std::vector<FHeightfieldChunk> Chunks;
+    if (!Field.IsValid() || CellsPerChunk <= 0)
+    {
+        return Chunks;
+    }
+    const double Cell = Field.CellSizeCm;
+    for (int32_t Y0 = 0; Y0 < Field.SamplesY - 1; Y0 += CellsPerChunk)
+    {
+        for (int32_t X0 = 0; X0 < Field.SamplesX - 1; X0 += CellsPerChunk)
+        {
+            const int32_t CellsX = std::min(CellsPerChunk, Field.SamplesX - 1 - X0);
+            const int32_t CellsY = std::min(CellsPerChunk, Field.SamplesY - 1 - Y0);
+            FHeightfieldChunk& Chunk = Chunks.emplace_back();
+            const size_t VertexCount = static_cast<size_t>(CellsX + 1) * (CellsY + 1);
+            Chunk.Positions.reserve(VertexCount);
+            Chunk.Normals.reserve(VertexCount);
+            Chunk.UVs.reserve(VertexCount);
+            Chunk.BoundsMin = {X0 * Cell, Y0 * Cell, Field.GetSample(X0, Y0)};
+            Chunk.BoundsMax = Chunk.BoundsMin;
+            for (int32_t Y = Y0; Y <= Y0 + CellsY; ++Y)
+            {
+                for (int32_t X = X0; X <= X0 + CellsX; ++X)
+                {
+                    const FVector Position(X * Cell, Y * Cell, Field.GetSample(X, Y));
+                    // Slopes from the neighbours on either side (one side at the field's edges).
+                    const double DzDx = (Field.GetSample(X + 1, Y) - Field.GetSample(X - 1, Y)) /
+                                        (Cell * ((X > 0 && X < Field.SamplesX - 1) ? 2.0 : 1.0));
+                    const double DzDy = (Field.GetSample(X, Y + 1) - Field.GetSample(X, Y - 1)) /
+                                        (Cell * ((Y > 0 && Y < Field.SamplesY - 1) ? 2.0 : 1.0));
+                    Chunk.Positions.push_back(Position);
+                    Chunk.Normals.push_back(FVector(-DzDx, -DzDy, 1.0).GetSafeNormal());
+                    Chunk.UVs.push_back(FVector2D(Position.X / 100.0, Position.Y / 100.0));
+                    Chunk.BoundsMin = {std::min(Chunk.BoundsMin.X, Position.X), std::min(Chunk.BoundsMin.Y, Position.Y),
+                                       std::min(Chunk.BoundsMin.Z, Position.Z)};
+                    Chunk.BoundsMax = {std::max(Chunk.BoundsMax.X, Position.X), std::max(Chunk.BoundsMax.Y, Position.Y),
+                                       std::max(Chunk.BoundsMax.Z, Position.Z)};
+                }
+            }
+            const uint32_t Row = static_cast<uint32_t>(CellsX + 1);
+            Chunk.Indices.reserve(static_cast<size_t>(CellsX) * CellsY * 6);
+            for (uint32_t Y = 0; Y < static_cast<uint32_t>(CellsY); ++Y)
+            {
+                for (uint32_t X = 0; X < static_cast<uint32_t>(CellsX); ++X)
+                {
+                    const uint32_t A = Y * Row + X; // (x, y)
+                    const uint32_t B = A + 1;       // (x + 1, y)
+                    const uint32_t C = A + Row;     // (x, y + 1)
+                    const uint32_t D = C + 1;       // (x + 1, y + 1)
+                    // Split along the diagonal from (x + 1, y) to (x, y + 1), as the collision surface is.
+                    Chunk.Indices.insert(Chunk.Indices.end(), {A, B, C, B, D, C});
+                }
+            }
+        }
+    }
+    return Chunks;
+}
+
 namespace
 {
 struct FFileCloser

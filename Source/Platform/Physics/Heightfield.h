@@ -7,6 +7,9 @@
 // Heights come from a 16-bit greyscale PNG: a sample of value v stands HeightScaleCm × v / 65535
 // above the origin. The file's first row is the grid's row Y = 0.
 
+#include "Platform/Core/Vector.h"
+#include "Platform/Core/Vector2D.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,8 +37,25 @@ struct FHeightfield
     float GetMaxHeight() const;
 };
 
+// One render piece of a heightfield: a grid of vertices in the field's local frame (cm) with
+// normals from the neighbouring samples and UVs of one unit per metre, cut in two triangles per
+// cell along the same diagonal as the collision surface, so the picture and the ground agree.
+// Triangles wind counter-clockwise seen from above (+Z).
+struct FHeightfieldChunk
+{
+    std::vector<FVector> Positions;
+    std::vector<FVector> Normals;
+    std::vector<FVector2D> UVs;
+    std::vector<uint32_t> Indices;
+    FVector BoundsMin = FVector::ZeroVector;
+    FVector BoundsMax = FVector::ZeroVector;
+};
+
 namespace VlHeightmap
 {
+// The field cut into chunks of at most CellsPerChunk × CellsPerChunk cells, row by row.
+std::vector<FHeightfieldChunk> BuildChunks(const FHeightfield& Field, int32_t CellsPerChunk);
+
 // Reads a 16-bit greyscale PNG into a heightfield. False (and OutField left invalid) when the file is
 // missing, unreadable, not 16-bit greyscale or smaller than 2 × 2; OutError says which.
 bool ReadPng16(const std::string& Path, double CellSizeCm, double HeightScaleCm, FHeightfield& OutField,

@@ -285,3 +285,56 @@ TEST(CollisionProfile, NamedProfilesSayWhatABodyIsAndWhatItBlocks)
     }
     EXPECT_EQ(UCollisionProfile::FindProfile("Nada"), nullptr);
 }
+
+TEST(CollisionScene, TerrainPiecesSplitTheirCellsAlongTheGroundsOwnDiagonal)
+{
+    // A saddle cell: the two corners on one diagonal are high, the other two low. Bilinear gives 5
+    // at the centre; the surface split along the high diagonal gives 10.
+    auto Field = std::make_shared<FHeightfield>();
+    Field->SamplesX = 2;
+    Field->SamplesY = 2;
+    Field->CellSizeCm = 100;
+    Field->HeightsCm = {0, 10, 10, 0};
+    FCollisionScene Scene;
+    FCollisionBody Body;
+    Body.Shape = FCollisionBodyShape::MakeHeightfield(Field);
+    Scene.AddBody(Body);
+    FHitResult Hit;
+    ASSERT_TRUE(Scene.LineTrace(Hit, {50, 50, 100}, {50, 50, -100}, FCollisionQueryFilter::ByChannel(ECC_Visibility), {}));
+    EXPECT_NEAR(Hit.ImpactPoint.Z, 10.0, 0.05);
+
+    const std::vector<FHeightfieldChunk> Single = VlHeightmap::BuildChunks(*Field, 8);
+    ASSERT_EQ(Single.size(), 1u);
+    // The render triangles share the high diagonal: vertices 1 (x + 1, y) and 2 (x, y + 1).
+    EXPECT_EQ(Single[0].Indices, (std::vector<uint32_t>{0, 1, 2, 1, 3, 2}));
+}
+
+TEST(CollisionScene, TerrainPiecesCoverTheFieldWithSharedEdges)
+{
+    FHeightfield Field;
+    Field.SamplesX = 5;
+    Field.SamplesY = 4;
+    Field.CellSizeCm = 50;
+    for (int32_t Index = 0; Index < 20; ++Index)
+    {
+        Field.HeightsCm.push_back(static_cast<float>(Index));
+    }
+    const std::vector<FHeightfieldChunk> Chunks = VlHeightmap::BuildChunks(Field, 2);
+    ASSERT_EQ(Chunks.size(), 4u) << "4 × 3 cells in pieces of 2 × 2";
+    EXPECT_EQ(Chunks[0].Positions.size(), 9u);
+    EXPECT_EQ(Chunks[0].Indices.size(), 24u);
+    EXPECT_EQ(Chunks[3].Positions.size(), 6u) << "the last piece is 2 × 1 cells";
+    EXPECT_TRUE(Chunks[1].BoundsMin.Equals({100, 0, 2}));
+    EXPECT_TRUE(Chunks[3].BoundsMax.Equals({200, 150, 19}));
+    // Pieces meet on shared vertices: the first piece's right column is the second's left.
+    EXPECT_TRUE(Chunks[0].Positions[2].Equals(Chunks[1].Positions[0]));
+    // A field rising 1 cm per sample along X and 5 per row along Y: every normal leans the same way.
+    const FVector Expected = FVector(-1.0 / 50, -5.0 / 50, 1.0).GetSafeNormal();
+    for (const FHeightfieldChunk& Chunk : Chunks)
+    {
+        for (const FVector& Normal : Chunk.Normals)
+        {
+            EXPECT_TRUE(Normal.Equals(Expected, 1e-9));
+        }
+    }
+}
