@@ -3,6 +3,7 @@
 #include "Platform/Render/GlHeaders.h"
 #include "Platform/Render/MeshShading.h"
 #include "Platform/Render/SceneFrame.h"
+#include "Platform/Render/SkyShading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,9 +122,11 @@ void FVlOpaquePass::SetLightUniforms(const FVlSceneFrame& Frame)
     const FVlSunLight& Sun = Scene.Sun;
     const FVector ToSun = (-Sun.Direction).GetSafeNormal();
     const float Lux = Sun.bEnabled ? Sun.IlluminanceLux : 0.0f;
+    // Surfaces get the sunlight the sky lets through, as the sky itself does.
+    const FLinearColor Through = VlSky::SunTransmittance(Scene);
     Program.SetVec3("uEye", float(Frame.Eye.X), float(Frame.Eye.Y), float(Frame.Eye.Z));
     Program.SetVec3("uToSun", float(ToSun.X), float(ToSun.Y), float(ToSun.Z));
-    Program.SetVec3("uSunLux", Sun.Color.R * Lux, Sun.Color.G * Lux, Sun.Color.B * Lux);
+    Program.SetVec3("uSunLux", Sun.Color.R * Lux * Through.R, Sun.Color.G * Lux * Through.G, Sun.Color.B * Lux * Through.B);
     Program.SetFloat("uSkyLight", Scene.Sky.bAtmosphere ? Scene.Sky.SkyLightIntensity : 0.0f);
 
     const int32_t Count = std::min<int32_t>(static_cast<int32_t>(Scene.LocalLights.size()), MaxLocalLights);

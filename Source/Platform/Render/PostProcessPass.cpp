@@ -23,7 +23,8 @@ void main()
     if (uThreshold == 1)
     {
         float Ev = texelFetch(uExposure, ivec2(0), 0).r;
-        C = max(C / (1.2 * exp2(Ev)) - vec3(1.0), vec3(0.0));
+        // Capped, so the sun's disc glows instead of flooding the picture.
+        C = min(max(C / (1.2 * exp2(Ev)) - vec3(1.0), vec3(0.0)), vec3(6.0));
     }
     Color = vec4(min(C, vec3(60000.0)), 1.0);
 }

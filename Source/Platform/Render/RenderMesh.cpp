@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -212,5 +213,56 @@ FVlRenderMesh HeightGrid(int32_t Count, double SizeCm, const std::function<doubl
     }
     Mesh.UpdateBounds();
     return Mesh;
+}
+
+void AddClusteredLods(FVlRenderMesh& Mesh, size_t MinTriangles, int32_t MaxLevels)
+{
+    if (!Mesh.Lods.empty() || Mesh.Indices.size() / 3 < MinTriangles || Mesh.GetVertexCount() < 4)
+    {
+        return;
+    }
+    const FVector Size = Mesh.BoundsMax - Mesh.BoundsMin;
+    // Mean spacing as if the vertices covered the two largest sides of the box evenly.
+    const double Sides[3] = {Size.X, Size.Y, Size.Z};
+    const double Largest = std::max({Sides[0], Sides[1], Sides[2]});
+    const double Second = Sides[0] + Sides[1] + Sides[2] - Largest - std::min({Sides[0], Sides[1], Sides[2]});
+    const double Spacing = std::sqrt(std::max(Largest * Second, 1.0) / static_cast<double>(Mesh.GetVertexCount()));
+    const uint32_t FullCount = static_cast<uint32_t>(Mesh.Indices.size());
+    Mesh.Lods.push_back({0, FullCount});
+    std::unordered_map<uint64_t, uint32_t> Representative;
+    std::vector<uint32_t> Remap(Mesh.GetVertexCount());
+    for (int32_t Level = 1; Level <= MaxLevels; ++Level)
+    {
+        const double Cell = Spacing * std::ldexp(1.0, Level);
+        Representative.clear();
+        for (size_t V = 0; V < Remap.size(); ++V)
+        {
+            auto Coordinate = [&](int Axis) {
+                return static_cast<uint64_t>(static_cast<int64_t>(std::floor(Mesh.Positions[V * 3 + Axis] / Cell)) & 0x1FFFFF);
+            };
+            const uint64_t Key = Coordinate(0) | (Coordinate(1) << 21) | (Coordinate(2) << 42);
+            Remap[V] = Representative.try_emplace(Key, static_cast<uint32_t>(V)).first->second;
+        }
+        const uint32_t First = static_cast<uint32_t>(Mesh.Indices.size());
+        for (uint32_t I = 0; I + 2 < FullCount; I += 3)
+        {
+            const uint32_t A = Remap[Mesh.Indices[I]], B = Remap[Mesh.Indices[I + 1]], C = Remap[Mesh.Indices[I + 2]];
+            if (A != B && B != C && A != C)
+            {
+                Mesh.Indices.insert(Mesh.Indices.end(), {A, B, C});
+            }
+        }
+        const uint32_t Count = static_cast<uint32_t>(Mesh.Indices.size()) - First;
+        if (Count == 0 || Count > Mesh.Lods.back().IndexCount * 0.8)
+        {
+            Mesh.Indices.resize(First);
+            break;
+        }
+        Mesh.Lods.push_back({First, Count});
+    }
+    if (Mesh.Lods.size() == 1)
+    {
+        Mesh.Lods.clear();
+    }
 }
 } // namespace VlRenderShapes

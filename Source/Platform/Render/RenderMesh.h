@@ -51,4 +51,10 @@ FVlRenderMesh Cone(int32_t Segments = 24);
 // HeightCm(x, y) in the grid's frame; levels of detail at every halving of the vertex step while
 // the step divides the grid.
 FVlRenderMesh HeightGrid(int32_t Count, double SizeCm, const std::function<double(double, double)>& HeightCm);
+
+// Gives a one-level mesh of at least MinTriangles coarser levels by vertex clustering: level n
+// merges the vertices within cells of 2^n times the mesh's mean vertex spacing and drops the
+// triangles that collapse. Cheap and shape-blind, meant for terrain pieces; stops when a level
+// would save little.
+void AddClusteredLods(FVlRenderMesh& Mesh, size_t MinTriangles = 2000, int32_t MaxLevels = 5);
 } // namespace VlRenderShapes

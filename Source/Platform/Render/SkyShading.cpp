@@ -4,6 +4,7 @@
 #include "Platform/Render/RenderScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace VlSky
 {
@@ -17,6 +18,8 @@ uniform vec3 uMieAbsorption;
 uniform float uAnisotropy;
 uniform float uMultiScatter;
 uniform vec3 uGroundAlbedo;
+// Sunlight left after its path to the ground (VlSky::SunTransmittance).
+uniform vec3 uSunTransmittance;
 const float Pi = 3.14159265;
 // Turns the coefficients (per km of scale height) into optical depth at the zenith: about 0.5 for
 // the default dust, a clear Martian day.
@@ -32,10 +35,9 @@ float AirMass(float CosZenith)
 
 vec3 Extinction() { return (uRayleigh + uMie + uMieAbsorption) * DepthPerUnit; }
 
-// Sunlight left after its path to the ground.
 vec3 SunTransmittance()
 {
-    return exp(-Extinction() * AirMass(uToSun.z));
+    return uSunTransmittance;
 }
 
 vec3 SkyLuminance(vec3 Dir)
@@ -53,12 +55,14 @@ vec3 SkyLuminance(vec3 Dir)
     float MiePhase = (1.0 - G * G) / (4.0 * Pi * pow(1.0 + G * G - 2.0 * G * Mu, 1.5));
     // Twilight: the upper air stays lit a while after sunset.
     float Twilight = smoothstep(-0.28, 0.0, uToSun.z);
-    vec3 Lit = uSunLux * SunTransmittance() * Twilight;
+    // Sunlight is scattered high in the slab, after about half its path to the ground.
+    vec3 Lit = uSunLux * sqrt(SunTransmittance()) * Twilight;
     float ViewMass = AirMass(max(Dir.z, 0.0));
     vec3 Scattered = (1.0 - exp(-Ext * ViewMass)) / Ext;
     vec3 Single = (Rayleigh * RayleighPhase + Mie * MiePhase) * Scattered;
-    // Light scattered more than once spreads evenly.
-    vec3 Multiple = (Rayleigh + Mie) * Scattered * (uMultiScatter * 0.5 / (4.0 * Pi)) * (1.0 - exp(-Ext));
+    // Light scattered more than once spreads evenly; in a dusty sky it is most of the light, and
+    // it takes the dust's own colour.
+    vec3 Multiple = Rayleigh * Scattered * (uMultiScatter * 2.5 / (4.0 * Pi));
     vec3 L = Lit * (Single + Multiple);
     if (Dir.z < 0.0)
     {
@@ -75,8 +79,42 @@ vec2 PanoramaUv(vec3 Dir)
 }
 )";
 
+namespace
+{
+// As in the shader: optical depth at the zenith per unit of the coefficients.
+constexpr double DepthPerUnit = 1.5;
+
+double AirMass(double CosZenith)
+{
+    const double C = std::clamp(CosZenith, 0.0, 1.0);
+    const double ZenithDeg = std::acos(C) * 180.0 / 3.14159265358979;
+    return 1.0 / (C + 0.50572 * std::pow(std::max(96.07995 - ZenithDeg, 0.01), -1.6364));
+}
+} // namespace
+
+FLinearColor SunTransmittance(const FVlRenderScene& Scene)
+{
+    const FVlSkyValues& Sky = Scene.Sky;
+    if (!Sky.bAtmosphere || !Scene.Sun.bEnabled)
+    {
+        return FLinearColor::White;
+    }
+    const double Mass = AirMass(-Scene.Sun.Direction.GetSafeNormal().Z);
+    const float R = Sky.RayleighScatteringScale * Sky.RayleighExponentialDistributionKm;
+    const float M = Sky.MieScatteringScale * Sky.MieExponentialDistributionKm;
+    const float A = Sky.MieAbsorptionScale * Sky.MieExponentialDistributionKm;
+    auto Channel = [&](float Rc, float Mc, float Ac) {
+        return static_cast<float>(std::exp(-(Rc * R + Mc * M + Ac * A) * DepthPerUnit * Mass));
+    };
+    return {Channel(Sky.RayleighScattering.R, Sky.MieScattering.R, Sky.MieAbsorption.R),
+            Channel(Sky.RayleighScattering.G, Sky.MieScattering.G, Sky.MieAbsorption.G),
+            Channel(Sky.RayleighScattering.B, Sky.MieScattering.B, Sky.MieAbsorption.B)};
+}
+
 void SetUniforms(const FVlGlProgram& Program, const FVlRenderScene& Scene)
 {
+    const FLinearColor Through = SunTransmittance(Scene);
+    Program.SetVec3("uSunTransmittance", Through.R, Through.G, Through.B);
     const FVlSkyValues& Sky = Scene.Sky;
     const FVector ToSun = Scene.Sun.bEnabled ? (-Scene.Sun.Direction).GetSafeNormal() : FVector(0, 0, -1);
     const float Lux = Scene.Sun.bEnabled ? Scene.Sun.IlluminanceLux : 0.0f;
