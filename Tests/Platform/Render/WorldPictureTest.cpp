@@ -352,3 +352,26 @@ TEST(HeadlessViewport, DrawsOnlyFramesThatSomethingAsksFor)
     EXPECT_TRUE(fs::exists(Path));
     fs::remove(Path);
 }
+
+TEST_F(WorldPicture, DepthOfFieldBlursWhatLiesOutOfFocusOnly)
+{
+    SetSun(270, 40, false);
+    View.PostProcess.bAutoExposure = false;
+    View.PostProcess.ExposureMinEV = 13.0f;
+    // A near bar in focus at 1 m and a far one at 30 m, both thin and bright against black.
+    AddBox(FVector(100, -15, 0), FVector(0.01, 0.02, 0.3), {0.9f, 0.9f, 0.9f});
+    AddBox(FVector(3000, 400, 0), FVector(0.2, 0.2, 10.0), {0.9f, 0.9f, 0.9f});
+    LookFrom(FVector(), FVector(1000, 0, 0));
+    // Contrast across each bar: its centre against a point two bar-widths beside it, both on the
+    // plane of its front face.
+    auto Contrast = [&](const FVlImage& Image, double Front, double Y, double HalfWidth) {
+        return Luma(At(Image, FVector(Front, Y, 0))) - Luma(At(Image, FVector(Front, Y + 4 * HalfWidth, 0)));
+    };
+    const FVlImage Sharp = Shoot("nitido.png");
+    View.PostProcess.DepthOfFieldFstop = 1.0f;
+    View.PostProcess.DepthOfFieldFocalDistanceCm = 100.0f;
+    const FVlImage Focused = Shoot("foco.png");
+    EXPECT_GT(Contrast(Sharp, 2990, 400, 10), 100) << "the far bar shows without depth of field";
+    EXPECT_LT(Contrast(Focused, 2990, 400, 10), Contrast(Sharp, 2990, 400, 10) * 0.7) << "out of focus: blurred";
+    EXPECT_GT(Contrast(Focused, 99.5, -15, 1), Contrast(Sharp, 99.5, -15, 1) * 0.8) << "in focus: as sharp as before";
+}
