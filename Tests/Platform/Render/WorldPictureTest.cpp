@@ -1,6 +1,7 @@
 // The world's 3D picture drawn offscreen and checked pixel by pixel: light and shadow, the Mars
 // sky by day and at dusk, outlines, fog, the owner rules and the shadow cache.
 
+#include "Platform/Config/GameUserSettings.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Render/PngFile.h"
 #include "Platform/Render/ScreenshotRequest.h"
@@ -65,7 +66,8 @@ protected:
         fs::create_directories(Folder);
         ASSERT_EQ(Viewport.Open({EVlViewportKind::Offscreen, Size, Size}), EVlViewportKind::Offscreen);
         ASSERT_NE(Viewport.GetSceneRenderer(), nullptr) << "the world renderer starts on the offscreen context";
-        Viewport.GetSceneRenderer()->SetQuality(3);
+        // The viewport takes the user's graphics quality at each frame.
+        FGameUserSettings::Get().SetOverallScalabilityLevel(3);
         Viewport.SetSceneSource([this](FVlSceneView& Out) {
             Out = View;
             return &Scene;
@@ -79,6 +81,7 @@ protected:
     void TearDown() override
     {
         FScreenshotRequest::Reset();
+        FGameUserSettings::Get().SetOverallScalabilityLevel(FGameUserSettings::MaxScalabilityLevel);
         Viewport.Close();
         fs::remove_all(Folder);
     }
@@ -158,11 +161,18 @@ TEST_F(WorldPicture, SunnyFaceOfACubeIsBrighterThanItsFaceAwayFromTheSun)
     SetSun(90, 40); // from the east (+X)
     AddBox(FVector(), FVector(1, 1, 1));
     LookFrom(FVector(260, -260, 160), FVector());
-    const FVlImage Image = Shoot("cubo.png");
-    const FColor East = At(Image, FVector(50, -10, -10));  // +X face, lit
-    const FColor North = At(Image, FVector(10, -50, -10)); // −Y face, sun at its back
-    EXPECT_GT(Luma(East), Luma(North) + 25) << "lit face " << int(East.R) << " against " << int(North.R);
-    EXPECT_GT(Luma(North), 0) << "the sky light still reaches a face turned away";
+    // The lowest quality draws the world at half size, scaled up to the same picture.
+    for (const int32_t Quality : {3, 0})
+    {
+        FGameUserSettings::Get().SetOverallScalabilityLevel(Quality);
+        const FVlImage Image = Shoot("cubo.png");
+        ASSERT_EQ(Image.Width, Size);
+        const FColor East = At(Image, FVector(50, -10, -10));  // +X face, lit
+        const FColor North = At(Image, FVector(10, -50, -10)); // −Y face, sun at its back
+        EXPECT_GT(Luma(East), Luma(North) + 25) << "quality " << Quality << ": lit face " << int(East.R) << " against "
+                                                << int(North.R);
+        EXPECT_GT(Luma(North), 0) << "the sky light still reaches a face turned away";
+    }
 }
 
 TEST_F(WorldPicture, ShadowOfACubeFallsOnTheGroundAwayFromTheSun)
