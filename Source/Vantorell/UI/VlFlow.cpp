@@ -161,10 +161,10 @@ bool VlFlow::TravelToChapter(const UObject* WorldContext, FName ChapterId, const
     {
         return false;
     }
-    std::string Options = VlString::Printf("%s=%s", VlGameOptions::UrlChapter.data(), ChapterId.ToString().c_str());
+    std::string Options = std::string(VlGameOptions::UrlChapter) + "=" + ChapterId.ToString();
     if (!Slot.empty())
     {
-        Options += VlString::Printf("?%s=%s", VlGameOptions::UrlSlot.data(), Slot.c_str());
+        Options += "?" + std::string(VlGameOptions::UrlSlot) + "=" + Slot;
     }
     const std::string Map = GetChapterMap(ChapterId);
     UE_LOG(LogVantorell, Display, "Flujo: viajar a %s (%s)", Map.c_str(), Options.c_str());
