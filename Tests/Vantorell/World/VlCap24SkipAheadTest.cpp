@@ -46,6 +46,22 @@ TEST(Cap24SkipAhead, TheSproutsContemplationIsSkippedAndTheEndHasNothingLeftToDo
     EXPECT_FALSE(VlCap24Play::AutoPlayStep(Game.Game()));
 }
 
+TEST(Cap24SkipAhead, AMessageHeldByADownLinkIsWaitedFor)
+{
+    FVlCap24Game Game;
+    ASSERT_TRUE(Game.Start());
+    ASSERT_TRUE(Game.SkipTo("c24_11_enviar"));
+    Game.Comms()->SetAntennaInstalled(false);
+    Game.Comms()->SetRelayAvailable(false);
+    ASSERT_TRUE(VlCap24Play::AutoPlayStep(Game.Game()));
+    Game.Narrative()->Tick(0.0f);
+    ASSERT_EQ(Game.Beat(), FName("c24_11_llega"));
+    ASSERT_EQ(VlCap24Play::GetSecondsUntilReply(Game.Game()), -1.0) << "still in the outbox";
+    const double Before = Game.Now();
+    EXPECT_TRUE(VlCap24Play::AutoPlayStep(Game.Game()));
+    EXPECT_NEAR(Game.Now() - Before, 900.0, 1e-6);
+}
+
 class Cap24SkipAheadLevelTest : public ::testing::TestWithParam<EVlAcademicLevel>
 {
 };

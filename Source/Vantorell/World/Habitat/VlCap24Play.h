@@ -134,7 +134,10 @@ bool ChooseEva(UGameInstance* Game, EVlCrew Crew, bool bWait);
 
 // ----- Skip-ahead
 
-// Does the one thing a player would do now; false when there was nothing to do.
+// Does the one thing a player would do now: end the line, answer the challenge, carry out the
+// step's action (the least-dosed member goes out, three washes, the heater on bus A), live a
+// greenhouse sol, wait for the message to Earth or for the link it needs, leave the sprout's
+// contemplation. False when there was nothing to do.
 bool AutoPlayStep(UGameInstance* Game);
 // Plays until BeatId is current (None: until the chapter has finished), at most MaxSteps passes;
 // true when it got there. Whole sols and the wait for the message run inside this call.

@@ -19,4 +19,9 @@ struct FWait
 
 // Advances the clock to half a second past the message's arrival. Listeners run before this returns.
 FWait AdvanceToArrival(UGameInstance* Game);
+
+// The message to Earth waits in the outbox (the link was down when it was to be sent).
+bool IsWaitingForLink(const UGameInstance* Game);
+// A quarter of an hour of work while the link is down, so that the clock brings the link back.
+FWait AdvanceWhileLinkDown(UGameInstance* Game);
 } // namespace VlCap24Reply

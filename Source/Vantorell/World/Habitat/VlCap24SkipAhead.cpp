@@ -144,6 +144,15 @@ bool AutoPlayStep(UGameInstance* Game)
     {
         return Wait.Advanced > 0.0;
     }
+    if (Narrative->HasFlag(Story::MessageSent))
+    {
+        // Sent while the link was down: the message waits for it, and so does the player.
+        const VlCap24Reply::FWait LinkWait = VlCap24Reply::AdvanceWhileLinkDown(Game);
+        if (LinkWait.bWaited)
+        {
+            return LinkWait.Advanced > 0.0;
+        }
+    }
     if (VlString::ContainsIgnoreCase(GetCurrentBeat(Game).ToString(), "brote"))
     {
         Narrative->SetFlag(Story::SkipContemplation);
