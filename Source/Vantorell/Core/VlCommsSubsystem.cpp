@@ -33,18 +33,6 @@ bool ArrivesBefore(const FVlCommsMessage& A, const FVlCommsMessage& B)
 {
     return A.ArrivesAt != B.ArrivesAt ? A.ArrivesAt < B.ArrivesAt : A.Id < B.Id;
 }
-
-// Into [0, 360) for any finite angle, also below -360.
-double WrapAzimuthDeg(double AzimuthDeg)
-{
-    double Wrapped = FMath::FMod(AzimuthDeg, 360.0);
-    if (Wrapped < 0.0)
-    {
-        Wrapped += 360.0;
-    }
-    // A tiny negative remainder plus 360 rounds to 360 itself.
-    return Wrapped >= 360.0 ? 0.0 : Wrapped;
-}
 } // namespace
 
 void UVlCommsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
@@ -235,7 +223,7 @@ void UVlCommsSubsystem::SetAntennaInstalled(bool bInstalled)
 
 void UVlCommsSubsystem::SetAntennaPointing(double AzimuthDeg, double ElevationDeg)
 {
-    State.AntennaAzimuthDeg = WrapAzimuthDeg(AzimuthDeg);
+    State.AntennaAzimuthDeg = VlOrbit::WrapAzimuthDeg(AzimuthDeg);
     State.AntennaElevationDeg = FMath::Clamp(ElevationDeg, MinAntennaElevationDeg, MaxAntennaElevationDeg);
     UpdateLink();
 }
