@@ -2,13 +2,16 @@
 
 #include "Platform/Core/MathUtil.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlSaveLimits.h"
 #include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
 #include "Vantorell/Core/VlTypesLibrary.h"
 #include "Vantorell/Sim/VlComms.h"
 #include "Vantorell/Sim/VlMessageQueue.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <unordered_set>
 
 namespace
 {
@@ -32,6 +35,40 @@ bool IsInFlight(const FVlCommsMessage& Message)
 bool ArrivesBefore(const FVlCommsMessage& A, const FVlCommsMessage& B)
 {
     return A.ArrivesAt != B.ArrivesAt ? A.ArrivesAt < B.ArrivesAt : A.Id < B.Id;
+}
+
+bool HasSaneNumbers(const FVlCommsMessage& Message)
+{
+    using VlSaveLimits::IsFiniteAtLeast;
+    using VlSaveLimits::IsMissionTime;
+    return IsFiniteAtLeast(Message.SizeKbit, 0.0) && IsMissionTime(Message.CreatedAt) && IsMissionTime(Message.SentAt) &&
+           IsMissionTime(Message.ArrivesAt) && IsFiniteAtLeast(Message.OneWayDelaySeconds, 0.0);
+}
+
+// Reads a section and checks it. Two messages with one id would shadow each other in every lookup
+// (one of them could never be sent, and sending would never end), so such a section is refused; a
+// next id not above the log's ids, which would hand out a taken id, is raised past them.
+bool ReadCommsSection(const std::string& Json, FVlCommsSaveState& Out)
+{
+    if (!VlRecord::FromJsonString(Json, Out) ||
+        !VlSaveLimits::IsWithin(Out.AntennaAzimuthDeg, 0.0, std::nextafter(360.0, 0.0)) ||
+        !VlSaveLimits::IsWithin(Out.AntennaElevationDeg, MinAntennaElevationDeg, MaxAntennaElevationDeg) ||
+        !VlSaveLimits::IsFiniteAtLeast(Out.TxPower_W, 0.0))
+    {
+        return false;
+    }
+    std::unordered_set<int32_t> Ids;
+    int32_t Largest = 0;
+    for (const FVlCommsMessage& Message : Out.Messages)
+    {
+        if (!HasSaneNumbers(Message) || Message.Id == INT32_MAX || !Ids.insert(Message.Id).second)
+        {
+            return false;
+        }
+        Largest = std::max(Largest, Message.Id);
+    }
+    Out.NextId = std::max(Out.NextId, Largest + 1);
+    return true;
 }
 } // namespace
 
@@ -147,8 +184,11 @@ bool UVlCommsSubsystem::SendNext()
 
 int32_t UVlCommsSubsystem::SendAll()
 {
+    // Bounded by the outbox it starts with, so the loop ends even if a listener of OnMessageSent
+    // keeps queueing (what it queues beyond that waits for the next call).
+    const size_t Queued = GetOutbox().size();
     int32_t Sent = 0;
-    while (SendNext())
+    while (static_cast<size_t>(Sent) < Queued && SendNext())
     {
         ++Sent;
     }
@@ -481,10 +521,16 @@ std::string UVlCommsSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(State);
 }
 
+bool UVlCommsSubsystem::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlCommsSaveState Loaded;
+    return ReadCommsSection(Json, Loaded);
+}
+
 bool UVlCommsSubsystem::LoadSectionJson(const std::string& Json)
 {
     FVlCommsSaveState Loaded;
-    if (!VlRecord::FromJsonString(Json, Loaded))
+    if (!ReadCommsSection(Json, Loaded))
     {
         return false;
     }

@@ -154,7 +154,10 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override { return VlSaveSection::ResourcesOrder; }
     std::string SaveSectionJson() const override;
-    // Refuses (false, nothing changed) text that does not convert or lacks one of the nine stocks.
+    bool CanLoadSectionJson(const std::string& Json) const override;
+    // Refuses (false, nothing changed) text that does not convert, lacks one of the nine stocks, or
+    // holds a number outside its field's range: not finite, a negative stock, capacity, dose or
+    // power, a morale or bond outside 0..100, a load fraction or ration outside 0..1.
     bool LoadSectionJson(const std::string& Json) override;
 
     // The rate at a location (mSv per Earth day) for a space-weather factor.

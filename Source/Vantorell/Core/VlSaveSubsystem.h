@@ -52,15 +52,17 @@ public:
     // chapter and beat running.
     TUniqueObjectPtr<UVlSaveGame> CaptureSnapshot() const;
     // Applies the sections in restore order ("reloj" first, "narrativa" last, which recreates the
-    // chapter's script at the saved beat); a section that fails is logged and the others still
-    // apply. A service whose section is missing keeps its state. True when none failed.
+    // chapter's script at the saved beat), all or nothing: every section is checked first, and when
+    // one cannot be restored (logged with its id) none is applied and the result is false. A service
+    // whose section is missing keeps its state.
     bool ApplySnapshot(const UVlSaveGame* Snapshot);
 
     // ----- Slots (slot names are checked by the store; an unusable name behaves as a missing slot)
 
     // Captures and writes; raises OnSaved.
     bool SaveToSlot(const std::string& Slot);
-    // Reads and applies a saved game; the loaded moment becomes the sol start. Raises OnLoaded.
+    // Reads and applies a saved game, all or nothing; the loaded moment becomes the sol start.
+    // Raises OnLoaded.
     bool LoadFromSlot(const std::string& Slot);
     // The saved game of a slot without applying it; null when missing or of another class.
     TUniqueObjectPtr<UVlSaveGame> PeekSlot(const std::string& Slot) const;
@@ -98,8 +100,6 @@ public:
 
 private:
     bool Tick(float DeltaSeconds);
-    // Applies what it can; Applied counts the sections that were restored.
-    bool ApplySections(const UVlSaveGame& Snapshot, int32_t& Applied);
 
     TUniqueObjectPtr<UVlSaveGame> SolStartSnapshot;
     bool bAutosaveEnabled = true;

@@ -32,8 +32,14 @@ public:
     // The current state as one section text; never fails.
     virtual std::string SaveSectionJson() const = 0;
 
+    // True when LoadSectionJson would take the text; changes nothing. The save service asks every
+    // service of a saved game first and applies the sections only when all of them would load, so a
+    // load is all or nothing.
+    virtual bool CanLoadSectionJson(const std::string& Json) const = 0;
+
     // Replaces the state with the section's and returns true; when the text does not convert to
-    // the service's record, returns false and leaves the live state as it was, reporting nothing.
+    // the service's record, or holds a value outside its field's range, returns false and leaves
+    // the live state as it was, reporting nothing.
     virtual bool LoadSectionJson(const std::string& Json) = 0;
 };
 

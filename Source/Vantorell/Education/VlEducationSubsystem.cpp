@@ -270,6 +270,12 @@ std::string UVlEducationSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(State);
 }
 
+bool UVlEducationSubsystem::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlEducationSaveState Loaded;
+    return VlRecord::FromJsonString(Json, Loaded);
+}
+
 bool UVlEducationSubsystem::LoadSectionJson(const std::string& Json)
 {
     FVlEducationSaveState Loaded;

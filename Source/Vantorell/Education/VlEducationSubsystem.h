@@ -102,6 +102,7 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override;
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // On success also rebuilds the active challenge from its id, level and seed (no event); a
     // challenge that no longer builds becomes inactive.
     bool LoadSectionJson(const std::string& Json) override;

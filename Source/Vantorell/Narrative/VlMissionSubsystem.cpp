@@ -221,6 +221,12 @@ std::string UVlMissionSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(State);
 }
 
+bool UVlMissionSubsystem::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlMissionSaveState Loaded;
+    return VlRecord::FromJsonString(Json, Loaded);
+}
+
 bool UVlMissionSubsystem::LoadSectionJson(const std::string& Json)
 {
     FVlMissionSaveState Loaded;

@@ -85,6 +85,7 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override;
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // Replaces the state, resets idle time and help, announces the guide once; raises no
     // OnStepStarted. False, with nothing changed, when the text does not convert.
     bool LoadSectionJson(const std::string& Json) override;

@@ -414,6 +414,12 @@ std::string UVlNarrativeSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(Saved);
 }
 
+bool UVlNarrativeSubsystem::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlNarrativeSaveState Loaded;
+    return VlRecord::FromJsonString(Json, Loaded);
+}
+
 bool UVlNarrativeSubsystem::LoadSectionJson(const std::string& Json)
 {
     FVlNarrativeSaveState Loaded;

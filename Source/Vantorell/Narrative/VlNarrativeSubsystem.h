@@ -142,6 +142,7 @@ public:
     int32_t GetRestoreOrder() const override;
     // The state, with the script's current beat (None when it has finished).
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // Replaces the state, drops lines and script, and recreates the saved chapter's script (without
     // its start state) at the saved beat, which the next Tick enters again. Raises nothing. False,
     // with nothing changed, when the text does not convert.

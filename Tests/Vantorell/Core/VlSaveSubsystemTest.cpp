@@ -42,6 +42,11 @@ class UVlStandInSaveable : public UGameInstanceSubsystem, public IVlSaveable
     VL_OBJECT_BODY(UVlStandInSaveable, UGameInstanceSubsystem)
 public:
     std::string SaveSectionJson() const override { return VlRecord::ToJsonString(State); }
+    bool CanLoadSectionJson(const std::string& Json) const override
+    {
+        FVlStandInState Read;
+        return !bRefuse && VlRecord::FromJsonString(Json, Read);
+    }
     bool LoadSectionJson(const std::string& Json) override
     {
         RestoredIds.push_back(GetSaveId().ToString());
@@ -220,20 +225,29 @@ TEST(VlSaveSubsystem, SectionsAreRestoredInRestoreOrderWhateverTheListOrder)
     FTSTicker::GetCoreTicker().Reset();
 }
 
-TEST_F(VlSaveSubsystemTest, FailingSectionIsLoggedAndTheOthersStillApply)
+TEST_F(VlSaveSubsystemTest, SectionThatCannotBeRestoredIsLoggedAndNothingIsApplied)
 {
     StartCap24();
     const TUniqueObjectPtr<UVlSaveGame> Snapshot = Save->CaptureSnapshot();
     Snapshot->Sections[FName("recursos")] = "{\"stocks\":[]}";
-    const double SavedAt = Clock->GetMissionSeconds();
     Advance(600.0);
+    const double Now = Clock->GetMissionSeconds();
     Story->SetFlag("despues");
     Education->bRefuse = true;
+    RestoredIds.clear();
 
     EXPECT_FALSE(Save->ApplySnapshot(Snapshot.get()));
     EXPECT_TRUE(Quiet.Contains("Guardado: la seccion 'recursos' no se pudo restaurar.", ELogVerbosity::Error));
     EXPECT_TRUE(Quiet.Contains("Guardado: la seccion 'educacion' no se pudo restaurar.", ELogVerbosity::Error));
-    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SavedAt);
+    // Neither the sections before the broken one (the clock) nor those after it (the story).
+    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), Now);
+    EXPECT_TRUE(Story->HasFlag("despues"));
+    EXPECT_TRUE(RestoredIds.empty());
+
+    Education->bRefuse = false;
+    Snapshot->Sections[FName("recursos")] = Resources->SaveSectionJson();
+    EXPECT_TRUE(Save->ApplySnapshot(Snapshot.get()));
+    EXPECT_LT(Clock->GetMissionSeconds(), Now);
     EXPECT_FALSE(Story->HasFlag("despues"));
 }
 
@@ -393,24 +407,28 @@ TEST_F(VlSaveSubsystemTest, FailureAsTheNewSolIsCountedReplaysOnceAndRecovers)
     EXPECT_GT(Clock->GetMissionSeconds(), SolStart) << "the mission goes on";
 }
 
-TEST_F(VlSaveSubsystemTest, PartlyAppliedLoadStillBecomesTheSolStart)
+TEST_F(VlSaveSubsystemTest, FailedLoadLeavesTheRunningGameAndItsSolStart)
 {
     StartCap24();
     Save->CaptureSolStart();
+    const double SolStart = Clock->GetMissionSeconds();
     Advance(1800.0);
     Story->SetFlag("en_la_partida_guardada");
     ASSERT_TRUE(Save->SaveToSlot("VlRanura1"));
-    const double SavedAt = Clock->GetMissionSeconds();
     Advance(3600.0);
+    Story->SetFlag("despues_de_guardar");
+    const double Now = Clock->GetMissionSeconds();
 
     Education->bRefuse = true;
     EXPECT_FALSE(Save->LoadFromSlot("VlRanura1"));
     EXPECT_EQ(Probe->Loaded.back(), std::make_pair(std::string("VlRanura1"), false));
+    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), Now);
+    EXPECT_TRUE(Story->HasFlag("despues_de_guardar"));
     Education->bRefuse = false;
     Save->RequestSolRestart(FText::FromString("otra vez"));
     Frame();
-    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SavedAt) << "the replay stays in the loaded game";
-    EXPECT_TRUE(Story->HasFlag("en_la_partida_guardada"));
+    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SolStart) << "the replay stays in the running game";
+    EXPECT_FALSE(Story->HasFlag("en_la_partida_guardada"));
 }
 
 TEST_F(VlSaveSubsystemTest, ReplayRecreatesTheChapterAtTheBeatOfTheSolStart)
