@@ -337,6 +337,13 @@ bool UVlCommsSubsystem::HasArrived(FName Tag) const
     });
 }
 
+bool UVlCommsSubsystem::IsQueued(FName Tag) const
+{
+    return std::any_of(State.Messages.begin(), State.Messages.end(), [Tag](const FVlCommsMessage& Message) {
+        return Message.Tag == Tag && Message.State == EVlMessageState::EnCola;
+    });
+}
+
 FVlSkyPosition UVlCommsSubsystem::GetAntennaPointing() const
 {
     return FVlSkyPosition{State.AntennaAzimuthDeg, State.AntennaElevationDeg};

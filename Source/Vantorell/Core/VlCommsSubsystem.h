@@ -103,6 +103,8 @@ public:
     double GetSecondsUntilArrival(int32_t Id) const;
     // Some message with this tag has been delivered.
     bool HasArrived(FName Tag) const;
+    // Whether a message with that tag waits in the outbox (queued, not sent).
+    bool IsQueued(FName Tag) const;
 
     bool IsAntennaInstalled() const { return State.bAntennaInstalled; }
     FVlSkyPosition GetAntennaPointing() const;

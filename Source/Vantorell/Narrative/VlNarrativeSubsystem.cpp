@@ -115,13 +115,16 @@ bool UVlNarrativeSubsystem::StartChapter(FName ChapterId)
     }
 
     FObjectFrame::FDeferScope DeferDestruction;
-    QueuedLines.clear();
+    const bool bCut = DropLines();
     State.ChapterId = ChapterId;
-    bHasActiveLine = false;
     State.BeatId = NAME_None;
     Script = std::move(NewScript);
     UVlChapterScript* Started = Script.get();
 
+    if (bCut)
+    {
+        OnLineCut.Broadcast(FVlDialogueLine(ActiveLine));
+    }
     OnChapterStarted.Broadcast(ChapterId);
     // A listener may have started yet another chapter; that one is already begun.
     if (Script.get() == Started)
@@ -190,6 +193,14 @@ void UVlNarrativeSubsystem::FinishActiveLine()
     HeardLineKeys.insert(ActiveLine.LineKey);
     OnLineFinished.Broadcast(FVlDialogueLine(ActiveLine));
     PlayNextQueuedLine();
+}
+
+bool UVlNarrativeSubsystem::DropLines()
+{
+    QueuedLines.clear();
+    const bool bWasPlaying = bHasActiveLine;
+    bHasActiveLine = false;
+    return bWasPlaying;
 }
 
 void UVlNarrativeSubsystem::PlayNextQueuedLine()
@@ -430,23 +441,27 @@ bool UVlNarrativeSubsystem::LoadSectionJson(const std::string& Json)
 
     FObjectFrame::FDeferScope DeferDestruction;
     State = std::move(Loaded);
-    QueuedLines.clear();
+    const bool bCut = DropLines();
     Script.reset();
-    bHasActiveLine = false;
-
-    if (State.ChapterId.IsNone())
+    RecreateSavedScript();
+    if (bCut)
     {
-        return true;
+        OnLineCut.Broadcast(FVlDialogueLine(ActiveLine));
     }
-    const UClass* Class = VlChapterRegistry::Find(State.ChapterId);
+    return true;
+}
+
+void UVlNarrativeSubsystem::RecreateSavedScript()
+{
+    const UClass* Class = State.ChapterId.IsNone() ? nullptr : VlChapterRegistry::Find(State.ChapterId);
     if (Class == nullptr)
     {
-        return true;
+        return;
     }
     Script = CreateScript(Class, State.ChapterId);
     if (!Script)
     {
-        return true;
+        return;
     }
     const FName SavedBeat = State.BeatId;
     Script->Begin(this, false);
@@ -454,7 +469,6 @@ bool UVlNarrativeSubsystem::LoadSectionJson(const std::string& Json)
     {
         Script->GoToBeat(SavedBeat);
     }
-    return true;
 }
 
 UVlNarrativeSubsystem* GetNarrativeSubsystem(const UGameInstance* GameInstance)
