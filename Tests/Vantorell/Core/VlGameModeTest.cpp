@@ -278,6 +278,8 @@ TEST_F(VlGameModeTest, ShotRunnerThatCannotStartEndsTheRun)
     StartLevel("VlRodaje=tomas.json");
     EXPECT_TRUE(Log.Contains("VL_RODAJE no se pudo empezar con tomas.json", ELogVerbosity::Error));
     EXPECT_TRUE(FFrameLoop::Get().IsExitRequested());
+    EXPECT_EQ(FFrameLoop::Get().GetExitCode(), AVlGameMode::ShotRunnerFailedExitCode);
+    EXPECT_NE(AVlGameMode::ShotRunnerFailedExitCode, 0);
 }
 
 TEST_F(VlGameModeTest, ChapterThatCannotStartIsLoggedAndTheLevelGoesOn)
