@@ -147,12 +147,7 @@ public:
     // The answer that the open challenge expects.
     static FVlChallengeAnswer ExpectedAnswer(const FVlChallengeInstance& Instance)
     {
-        FVlChallengeAnswer Answer;
-        Answer.Number = Instance.ExpectedNumber;
-        Answer.Number2 = Instance.ExpectedNumber2;
-        Answer.Order = Instance.ExpectedOrder;
-        Answer.Choice = Instance.ExpectedChoice;
-        return Answer;
+        return FVlChallengeAnswer::ExpectedFor(Instance);
     }
 
     // What the player, the world and the display do before a frame.

@@ -14,6 +14,9 @@
 
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Object.h"
+#include "Platform/Physics/CollisionQueryParams.h"
+#include "Platform/Physics/CollisionShape.h"
+#include "Platform/Physics/CollisionTypes.h"
 #include "Platform/World/Actor.h"
 #include "Platform/World/TimerManager.h"
 
@@ -23,6 +26,9 @@
 
 class AGameModeBase;
 class APlayerController;
+class FCollisionScene;
+struct FHitResult;
+struct FOverlapResult;
 class FWorldHost;
 class UGameInstance;
 
@@ -123,6 +129,39 @@ public:
     const std::string& GetUrlOptions() const { return UrlOptions; }
     void SetUrlOptions(const std::string& Options) { UrlOptions = Options; }
 
+    // ----- Collision and gravity (queries in Platform/Physics/WorldCollision.cpp)
+
+    // The world's collision bodies; primitive components with collision keep theirs in it.
+    FCollisionScene& GetCollisionScene() const;
+    // Gravity along Z, cm/s² (the engine's -980 unless a level or a test sets another).
+    double GetGravityZ() const { return GravityZ; }
+    void SetGravityZ(double InGravityZ) { GravityZ = InGravityZ; }
+
+    // The first blocking hit on a segment. True on a blocking hit; OutHit says where and what.
+    bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+                                  const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                                  const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                     const FCollisionObjectQueryParams& ObjectQueryParams,
+                                     const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // The first blocking hit of a shape moved from Start to End at Rot (see FCollisionScene::Sweep).
+    bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rot,
+                              ECollisionChannel TraceChannel, const FCollisionShape& Shape,
+                              const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                              const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool SweepSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rot,
+                                 const FCollisionObjectQueryParams& ObjectQueryParams, const FCollisionShape& Shape,
+                                 const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // Every body the shape overlaps at a pose; true when one of them blocks the channel.
+    bool OverlapMultiByChannel(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FRotator& Rot,
+                               ECollisionChannel TraceChannel, const FCollisionShape& Shape,
+                               const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                               const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool OverlapBlockingTestByChannel(const FVector& Pos, const FRotator& Rot, ECollisionChannel TraceChannel,
+                                      const FCollisionShape& Shape,
+                                      const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+                                      const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+
 private:
     void BeginActorPlay(AActor& Actor);
     void EndActorPlay(AActor& Actor, EEndPlayReason Reason);
@@ -131,6 +170,13 @@ private:
     friend class AActor;
 
     TWeakObjectPtr<UGameInstance> GameInstance;
+    // Declared before the actors, so it outlives the components that keep bodies in it.
+    struct FCollisionSceneDeleter
+    {
+        void operator()(FCollisionScene* Scene) const;
+    };
+    mutable std::unique_ptr<FCollisionScene, FCollisionSceneDeleter> CollisionScene;
+    double GravityZ = -980.0;
     std::string MapPackage;
     std::string UrlOptions;
     FWorldHost* Host = nullptr;

@@ -29,6 +29,7 @@
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlChapterScript.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/World/Habitat/VlCap24Play.h"
 
 #include <algorithm>
 #include <cmath>
@@ -369,9 +370,8 @@ bool AVlGameMode::JumpToBeat(FName BeatId, int32_t MaxSteps)
 
 bool AVlGameMode::SkipChapter24ToBeat(FName BeatId, int32_t MaxSteps)
 {
-    // Chapter 24's stepping belongs to its play logic in the world, which does what the habitat's
-    // stations would; without it the chapter cannot be stepped from here.
-    return false;
+    // Chapter 24's beats wait for what the habitat's stations do, so its play logic does the stepping.
+    return VlCap24Play::SkipToBeat(GetGameInstance(), BeatId, MaxSteps);
 }
 
 void AVlGameMode::SetSkyUpdatesEnabled(bool bEnabled)

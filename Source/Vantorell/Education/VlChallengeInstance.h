@@ -39,6 +39,17 @@ struct FVlChallengeAnswer
     double Number2 = 0.0;
     std::vector<int32_t> Order;
     int32_t Choice = -1;
+
+    // The answer the instance expects, as the review tools and the skip-ahead give it.
+    static FVlChallengeAnswer ExpectedFor(const FVlChallengeInstance& Instance)
+    {
+        FVlChallengeAnswer Answer;
+        Answer.Number = Instance.ExpectedNumber;
+        Answer.Number2 = Instance.ExpectedNumber2;
+        Answer.Order = Instance.ExpectedOrder;
+        Answer.Choice = Instance.ExpectedChoice;
+        return Answer;
+    }
 };
 
 struct FVlChallengeResult

@@ -76,12 +76,7 @@ struct FVlEducationGame
 
     static FVlChallengeAnswer AnswerOf(const FVlChallengeInstance& Instance)
     {
-        FVlChallengeAnswer Answer;
-        Answer.Number = Instance.ExpectedNumber;
-        Answer.Number2 = Instance.ExpectedNumber2;
-        Answer.Order = Instance.ExpectedOrder;
-        Answer.Choice = Instance.ExpectedChoice;
-        return Answer;
+        return FVlChallengeAnswer::ExpectedFor(Instance);
     }
 
     TUniqueObjectPtr<UGameInstance> GameInstance;

@@ -346,7 +346,16 @@ void UVlChapter24::StartHeaterWatch()
     }
     if (UVlNarrativeSubsystem* Story = GetNarrative())
     {
-        Story->SetNumber(WatchStartNumber, Clock->GetMissionSeconds());
+        // A sol restart or a load enters the beat again: a start within the last three sols belongs
+        // to this watch, and keeping it keeps the sols the greenhouse already came through.
+        const double Now = Clock->GetMissionSeconds();
+        const double Started = Story->GetNumber(WatchStartNumber, -1.0);
+        const bool bWatching = Story->HasVariable(WatchStartNumber) && Started <= Now + 1.0 &&
+                               Now < Started + GreenhouseWatchSeconds;
+        if (!bWatching)
+        {
+            Story->SetNumber(WatchStartNumber, Now);
+        }
     }
     // Entered again (a jump back to this beat): one watch, not two.
     StopHeaterWatch();
