@@ -541,6 +541,22 @@ bool UVlCommsSubsystem::LoadSectionJson(const std::string& Json)
     {
         return false;
     }
+    ApplySaveState(std::move(Loaded));
+    return true;
+}
+
+std::any UVlCommsSubsystem::CaptureSolStart()
+{
+    return State;
+}
+
+bool UVlCommsSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlCommsSubsystem::ApplySaveState);
+}
+
+void UVlCommsSubsystem::ApplySaveState(FVlCommsSaveState&& Loaded)
+{
     CancelPendingDeliveries();
     State = std::move(Loaded);
     TransmitterBusyUntil = 0.0;
@@ -552,5 +568,4 @@ bool UVlCommsSubsystem::LoadSectionJson(const std::string& Json)
         }
     }
     UpdateLink();
-    return true;
 }

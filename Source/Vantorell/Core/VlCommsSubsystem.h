@@ -134,8 +134,12 @@ public:
     // from launch, a pointing outside [0, 360) x [-10, 90]); a next id not above every id of the log
     // is raised past them.
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
 private:
+    // Takes a checked state and schedules what is in flight again.
+    void ApplySaveState(FVlCommsSaveState&& Loaded);
     UVlMissionClock* GetClock() const { return Clock.Get(); }
     double Now() const;
     // Space-weather noise on the link, dB; none while no space-weather service runs.

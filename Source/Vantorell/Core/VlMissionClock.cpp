@@ -365,7 +365,7 @@ FName UVlMissionClock::GetSaveId() const
     return ClockSaveId();
 }
 
-std::string UVlMissionClock::SaveSectionJson() const
+FVlClockSaveState UVlMissionClock::MakeSaveState() const
 {
     FVlClockSaveState State;
     State.MissionSeconds = MissionSeconds;
@@ -383,7 +383,22 @@ std::string UVlMissionClock::SaveSectionJson() const
             State.NamedEventHandles.push_back(Entry.Handle);
         }
     }
-    return VlRecord::ToJsonString(State);
+    return State;
+}
+
+std::string UVlMissionClock::SaveSectionJson() const
+{
+    return VlRecord::ToJsonString(MakeSaveState());
+}
+
+std::any UVlMissionClock::CaptureSolStart()
+{
+    return MakeSaveState();
+}
+
+bool UVlMissionClock::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlMissionClock::ApplySaveState);
 }
 
 bool UVlMissionClock::CanLoadSectionJson(const std::string& Json) const
@@ -399,6 +414,12 @@ bool UVlMissionClock::LoadSectionJson(const std::string& Json)
     {
         return false;
     }
+    ApplySaveState(std::move(Saved));
+    return true;
+}
+
+void UVlMissionClock::ApplySaveState(FVlClockSaveState&& Saved)
+{
     if (Saved.LaunchJD != LaunchJD || Saved.bEphemerides != bEphemerides)
     {
         SetLaunchJD(Saved.LaunchJD, Saved.bEphemerides);
@@ -427,7 +448,6 @@ bool UVlMissionClock::LoadSectionJson(const std::string& Json)
         bPaused = Saved.bPaused;
         OnPauseChanged.Broadcast(bPaused);
     }
-    return true;
 }
 
 UVlMissionClock* GetMissionClock(const UGameInstance* GameInstance)

@@ -18,6 +18,7 @@
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Core/Ticker.h"
+#include "Vantorell/Core/VlClockSaveState.h"
 #include "Vantorell/Core/VlSaveable.h"
 #include "Vantorell/Sim/VlMissionTimeline.h"
 #include "Vantorell/Sim/VlSky.h"
@@ -162,8 +163,13 @@ public:
     // launch, whose time scale is not finite, negative or above a million (a damaged save that would
     // stall the clock or the next frame), or whose launch date lies outside 1800-2200.
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
 private:
+    FVlClockSaveState MakeSaveState() const;
+    // Takes a checked state: raises OnPauseChanged when the flag changes.
+    void ApplySaveState(FVlClockSaveState&& Saved);
     void FireDueEvents();
     double SunElevationAtSeconds(double Seconds) const;
 

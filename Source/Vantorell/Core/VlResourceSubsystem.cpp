@@ -152,6 +152,16 @@ bool HasSaneNumbers(const FVlResourcesSaveState& Saved)
            IsFiniteAtLeast(Saved.GreenhouseProductiveArea_M2, 0.0);
 }
 
+// The sol-start state: everything but the stocks' histories, and how long each history was. The
+// closed sols of a history never change, and between a sol start and its replay a history only
+// grows, so a replay cuts the live history back instead of copying it at every new sol (a copy
+// that grows with the mission, sol after sol).
+struct FVlResourcesSolStart
+{
+    FVlResourcesSaveState State;
+    std::vector<size_t> HistoryLengths;
+};
+
 bool ReadResourcesSection(const std::string& Json, FVlResourcesSaveState& Out)
 {
     return VlRecord::FromJsonString(Json, Out) && Out.Stocks.size() == NumResources && HasSaneNumbers(Out);
@@ -1067,6 +1077,50 @@ bool UVlResourceSubsystem::LoadSectionJson(const std::string& Json)
     {
         return false;
     }
+    ApplySaveState(std::move(Parsed));
+    return true;
+}
+
+std::any UVlResourceSubsystem::CaptureSolStart()
+{
+    // The histories step out of the state while it is copied and come straight back.
+    std::vector<std::vector<FVlResourceHistoryEntry>> Histories;
+    Histories.reserve(State.Stocks.size());
+    for (FVlStockState& Entry : State.Stocks)
+    {
+        Histories.push_back(std::move(Entry.History));
+        Entry.History.clear();
+    }
+    FVlResourcesSolStart SolStart{State, {}};
+    for (size_t Index = 0; Index < State.Stocks.size(); ++Index)
+    {
+        SolStart.HistoryLengths.push_back(Histories[Index].size());
+        State.Stocks[Index].History = std::move(Histories[Index]);
+    }
+    return SolStart;
+}
+
+bool UVlResourceSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    const FVlResourcesSolStart* Start = std::any_cast<FVlResourcesSolStart>(&SolStart);
+    if (Start == nullptr || Start->State.Stocks.size() != State.Stocks.size())
+    {
+        return false;
+    }
+    FVlResourcesSaveState Restored = Start->State;
+    for (size_t Index = 0; Index < Restored.Stocks.size(); ++Index)
+    {
+        std::vector<FVlResourceHistoryEntry>& History = State.Stocks[Index].History;
+        // Shorter only if something replaced the history since the sol start; it is kept whole then.
+        History.resize(std::min(History.size(), Start->HistoryLengths[Index]));
+        Restored.Stocks[Index].History = std::move(History);
+    }
+    ApplySaveState(std::move(Restored));
+    return true;
+}
+
+void UVlResourceSubsystem::ApplySaveState(FVlResourcesSaveState&& Parsed)
+{
     if (bKeepDosesOnRestore)
     {
         for (FVlCrewSaveState& Entry : Parsed.Crew)
@@ -1081,7 +1135,6 @@ bool UVlResourceSubsystem::LoadSectionJson(const std::string& Json)
     State = std::move(Parsed);
     bSolResetRaised = false;
     RecomputePower();
-    return true;
 }
 
 // ----- Lookups

@@ -1,5 +1,7 @@
 #include "Vantorell/Core/VlSaveSubsystem.h"
 
+#include <algorithm>
+
 #include "Platform/Core/DateTime.h"
 #include "Platform/SaveGame/SaveGameStore.h"
 #include "Vantorell/Core/VlLog.h"
@@ -46,7 +48,7 @@ void UVlSaveSubsystem::Deinitialize()
     {
         Guide->OnStepCompleted.RemoveDynamic(this, &UVlSaveSubsystem::HandleStepCompleted);
     }
-    SolStartSnapshot.reset();
+    SolStart = FSolStart();
 }
 
 // ----- Snapshots
@@ -194,7 +196,34 @@ bool UVlSaveSubsystem::Autosave()
 
 void UVlSaveSubsystem::CaptureSolStart()
 {
-    SolStartSnapshot = CaptureSnapshot();
+    FSolStart Taken;
+    Taken.bTaken = true;
+    if (const UVlMissionClock* MissionClock = Clock.Get())
+    {
+        Taken.MissionSeconds = MissionClock->GetMissionSeconds();
+    }
+    for (IVlSaveable* Saveable : VlSaveable::GatherSaveables(GetGameInstance()))
+    {
+        Taken.States.emplace_back(Saveable->GetSaveId(), Saveable->CaptureSolStart());
+    }
+    SolStart = std::move(Taken);
+}
+
+bool UVlSaveSubsystem::RestoreSolStart()
+{
+    bool bAllRestored = true;
+    for (IVlSaveable* Saveable : VlSaveable::GatherSaveables(GetGameInstance()))
+    {
+        const FName Id = Saveable->GetSaveId();
+        const auto Found = std::find_if(SolStart.States.begin(), SolStart.States.end(),
+                                        [Id](const auto& Entry) { return Entry.first == Id; });
+        if (Found != SolStart.States.end() && !Saveable->RestoreSolStart(Found->second))
+        {
+            UE_LOG(LogVantorell, Error, "Guardado: la seccion '%s' no se pudo restaurar.", Id.ToString().c_str());
+            bAllRestored = false;
+        }
+    }
+    return bAllRestored;
 }
 
 void UVlSaveSubsystem::RequestSolRestart(const FText& Hint)
@@ -210,7 +239,7 @@ bool UVlSaveSubsystem::ProcessPendingSolReset()
         return false;
     }
     bSolRestartPending = false;
-    if (!SolStartSnapshot)
+    if (!SolStart.bTaken)
     {
         UE_LOG(LogVantorell, Error,
                "Guardado: se pidio reiniciar el sol pero no hay instantanea del comienzo del sol.");
@@ -221,7 +250,7 @@ bool UVlSaveSubsystem::ProcessPendingSolReset()
     {
         ResourceService->bKeepDosesOnRestore = true;
     }
-    const bool bApplied = ApplySnapshot(SolStartSnapshot.get());
+    const bool bApplied = RestoreSolStart();
     if (ResourceService != nullptr)
     {
         ResourceService->bKeepDosesOnRestore = false;

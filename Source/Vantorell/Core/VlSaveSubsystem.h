@@ -9,8 +9,10 @@
 // at chapter start. Needs the clock, the resource service, the mission guide and the narrative
 // service (works without any of them). Game thread only.
 
+#include <any>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Core/Delegates.h"
@@ -79,9 +81,13 @@ public:
 
     // ----- Sol start and replay
 
-    // The current state becomes the sol-start snapshot.
+    // The current state becomes the sol-start snapshot. It is taken at every new sol, also inside a
+    // long advance, so it holds each service's own copy of its state (CaptureSolStart) rather than
+    // section texts: its cost does not grow with the mission.
     void CaptureSolStart();
-    const UVlSaveGame* GetSolStartSnapshot() const { return SolStartSnapshot.get(); }
+    bool HasSolStart() const { return SolStart.bTaken; }
+    // The clock's mission time when the sol-start snapshot was taken; 0 without one.
+    double GetSolStartMissionSeconds() const { return SolStart.MissionSeconds; }
     // Asks for a replay of the sol on the next frame; the last hint of several requests wins. The
     // caller stops the clock's running advance itself.
     void RequestSolRestart(const FText& Hint);
@@ -101,7 +107,18 @@ public:
 private:
     bool Tick(float DeltaSeconds);
 
-    TUniqueObjectPtr<UVlSaveGame> SolStartSnapshot;
+    // Puts the sol-start snapshot back, every service that has a state in it; false when one
+    // refused its state.
+    bool RestoreSolStart();
+
+    struct FSolStart
+    {
+        bool bTaken = false;
+        double MissionSeconds = 0.0;
+        // Section id -> that service's CaptureSolStart.
+        std::vector<std::pair<FName, std::any>> States;
+    };
+    FSolStart SolStart;
     bool bAutosaveEnabled = true;
     bool bSolRestartPending = false;
     FText PendingHint;

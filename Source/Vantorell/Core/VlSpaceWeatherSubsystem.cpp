@@ -577,6 +577,22 @@ bool UVlSpaceWeatherSubsystem::LoadSectionJson(const std::string& Json)
     {
         return false;
     }
+    ApplySaveState(std::move(Restored));
+    return true;
+}
+
+std::any UVlSpaceWeatherSubsystem::CaptureSolStart()
+{
+    return State;
+}
+
+bool UVlSpaceWeatherSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlSpaceWeatherSubsystem::ApplySaveState);
+}
+
+void UVlSpaceWeatherSubsystem::ApplySaveState(FVlSpaceWeatherSaveState&& Restored)
+{
     const EVlSpaceWeatherMode ModeInForce = State.Mode;
     State.AnchorMissionSeconds = Restored.AnchorMissionSeconds;
     State.CompressionFactor = Restored.CompressionFactor;
@@ -591,5 +607,4 @@ bool UVlSpaceWeatherSubsystem::LoadSectionJson(const std::string& Json)
         LoadLocalData();
     }
     Conditions = ComputeConditions(ClockSeconds());
-    return true;
 }

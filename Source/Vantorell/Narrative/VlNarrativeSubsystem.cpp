@@ -415,14 +415,29 @@ int32_t UVlNarrativeSubsystem::GetRestoreOrder() const
     return VlSaveSection::NarrativeOrder;
 }
 
-std::string UVlNarrativeSubsystem::SaveSectionJson() const
+FVlNarrativeSaveState UVlNarrativeSubsystem::MakeSaveState() const
 {
     FVlNarrativeSaveState Saved = State;
     if (Script)
     {
         Saved.BeatId = Script->GetCurrentBeatId();
     }
-    return VlRecord::ToJsonString(Saved);
+    return Saved;
+}
+
+std::string UVlNarrativeSubsystem::SaveSectionJson() const
+{
+    return VlRecord::ToJsonString(MakeSaveState());
+}
+
+std::any UVlNarrativeSubsystem::CaptureSolStart()
+{
+    return MakeSaveState();
+}
+
+bool UVlNarrativeSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlNarrativeSubsystem::ApplySaveState);
 }
 
 bool UVlNarrativeSubsystem::CanLoadSectionJson(const std::string& Json) const
@@ -433,12 +448,11 @@ bool UVlNarrativeSubsystem::CanLoadSectionJson(const std::string& Json) const
 
 bool UVlNarrativeSubsystem::LoadSectionJson(const std::string& Json)
 {
-    FVlNarrativeSaveState Loaded;
-    if (!VlRecord::FromJsonString(Json, Loaded))
-    {
-        return false;
-    }
+    return VlSaveable::LoadRecord(Json, *this, &UVlNarrativeSubsystem::ApplySaveState);
+}
 
+void UVlNarrativeSubsystem::ApplySaveState(FVlNarrativeSaveState&& Loaded)
+{
     FObjectFrame::FDeferScope DeferDestruction;
     State = std::move(Loaded);
     const bool bCut = DropLines();
@@ -448,7 +462,6 @@ bool UVlNarrativeSubsystem::LoadSectionJson(const std::string& Json)
     {
         OnLineCut.Broadcast(FVlDialogueLine(ActiveLine));
     }
-    return true;
 }
 
 void UVlNarrativeSubsystem::RecreateSavedScript()

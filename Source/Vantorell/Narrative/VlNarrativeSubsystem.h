@@ -150,10 +150,16 @@ public:
     // its start state) at the saved beat, which the next Tick enters again. Raises only OnLineCut,
     // when a line was playing. False, with nothing changed, when the text does not convert.
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
     const FVlNarrativeSaveState& GetState() const { return State; }
 
 private:
+    // The state with the script's current beat.
+    FVlNarrativeSaveState MakeSaveState() const;
+    // Takes a read state: drops the lines and recreates the saved chapter's script.
+    void ApplySaveState(FVlNarrativeSaveState&& Loaded);
     bool TickFromTicker(float DeltaSeconds);
     // Starts the oldest queued line; nothing while a line plays or when the queue is empty.
     void PlayNextQueuedLine();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,46 @@ TEST_F(VlSaveSubsystemTest, CompletedStepIsAutosavedWhenAutosaveIsOn)
     EXPECT_NE(Autosave->Sections.at(FName("narrativa")).find("paso_dos"), std::string::npos);
 }
 
+TEST_F(VlSaveSubsystemTest, ReplayPutsBackEverySectionAsItWasAtTheSolStart)
+{
+    StartCap24();
+    StartTwoBeatChapter();
+    Advance(2.0 * UVlMissionClock::SecondsPerSol);
+    Comms->QueueMessage(EVlMessagePriority::Ciencia, "zara_vadev", "antes", FText(), FText(), 8.0);
+    Save->CaptureSolStart();
+    const TUniqueObjectPtr<UVlSaveGame> AtSolStart = Save->CaptureSnapshot();
+    const size_t ClosedSols = Resources->GetHistory(EVlResource::Oxigeno).size();
+    ASSERT_GT(ClosedSols, 0u);
+
+    // The replay is asked for, and the clock runs on across another sol start before it happens.
+    Story->SetFlag("primero");
+    Frame();
+    Comms->QueueMessage(EVlMessagePriority::Ciencia, "zara_vadev", "despues", FText(), FText(), 8.0);
+    Save->RequestSolRestart(FText::FromString("otra vez"));
+    Advance(1.5 * UVlMissionClock::SecondsPerSol);
+    ASSERT_GT(Resources->GetHistory(EVlResource::Oxigeno).size(), ClosedSols);
+    ASSERT_TRUE(Save->ProcessPendingSolReset());
+
+    const TUniqueObjectPtr<UVlSaveGame> Replayed = Save->CaptureSnapshot();
+    for (const auto& [Id, Section] : AtSolStart->Sections)
+    {
+        if (Id != FName("recursos")) // its doses stay at their higher values
+        {
+            EXPECT_EQ(Replayed->Sections.at(Id), Section) << Id.ToString();
+        }
+    }
+    // The stocks and their histories too: all of the section but the crew's doses.
+    const auto WithoutCrew = [](const std::string& Section) {
+        std::optional<VlJson::FValue> Parsed = VlJson::ParseObject(Section);
+        EXPECT_TRUE(Parsed.has_value());
+        Parsed->erase("crew");
+        return Parsed->dump();
+    };
+    EXPECT_EQ(WithoutCrew(Replayed->Sections.at(FName("recursos"))), WithoutCrew(AtSolStart->Sections.at(FName("recursos"))));
+    EXPECT_EQ(Resources->GetHistory(EVlResource::Oxigeno).size(), ClosedSols);
+    EXPECT_EQ(Story->GetCurrentBeatId(), FName("espera_primero"));
+}
+
 TEST_F(VlSaveSubsystemTest, ReplayedSolStartsAgainFromItsSnapshotKeepingTheDoses)
 {
     StartCap24();
@@ -378,8 +419,8 @@ TEST_F(VlSaveSubsystemTest, NewSolBecomesTheSolStart)
     Save->CaptureSolStart();
     Advance(Clock->GetSolStartSeconds(19) - Clock->GetMissionSeconds() + 60.0);
     ASSERT_EQ(Clock->GetSol(), 19);
-    ASSERT_NE(Save->GetSolStartSnapshot(), nullptr);
-    EXPECT_GE(Save->GetSolStartSnapshot()->MissionSeconds, Clock->GetSolStartSeconds(19) - 1.0);
+    ASSERT_TRUE(Save->HasSolStart());
+    EXPECT_GE(Save->GetSolStartMissionSeconds(), Clock->GetSolStartSeconds(19) - 1.0);
 }
 
 TEST_F(VlSaveSubsystemTest, FailureAsTheNewSolIsCountedReplaysOnceAndRecovers)
