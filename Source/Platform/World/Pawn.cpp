@@ -17,3 +17,45 @@ void APawn::UnPossessed()
 {
     Controller.Reset();
 }
+
+FRotator APawn::GetControlRotation() const
+{
+    const AController* Owner = GetController();
+    return Owner ? Owner->GetControlRotation() : GetActorRotation();
+}
+
+void APawn::FaceRotation(const FRotator& NewControlRotation, float DeltaTime)
+{
+    FRotator Rotation = GetActorRotation();
+    if (bUseControllerRotationPitch)
+    {
+        Rotation.Pitch = NewControlRotation.Pitch;
+    }
+    if (bUseControllerRotationYaw)
+    {
+        Rotation.Yaw = NewControlRotation.Yaw;
+    }
+    if (bUseControllerRotationRoll)
+    {
+        Rotation.Roll = NewControlRotation.Roll;
+    }
+    if (Rotation != GetActorRotation())
+    {
+        SetActorRotation(Rotation);
+    }
+}
+
+void APawn::AddMovementInput(const FVector& WorldDirection, float ScaleValue, bool bForce)
+{
+    if (ScaleValue != 0.0f)
+    {
+        ControlInputVector += WorldDirection * ScaleValue;
+    }
+}
+
+FVector APawn::ConsumeMovementInputVector()
+{
+    const FVector Input = ControlInputVector;
+    ControlInputVector = FVector::ZeroVector;
+    return Input;
+}

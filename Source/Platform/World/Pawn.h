@@ -2,7 +2,9 @@
 
 // APawn: an actor that a controller possesses (the rover, the crew member).
 
+#include "Platform/Core/Vector.h"
 #include "Platform/World/Actor.h"
+#include "Platform/World/Rotator.h"
 
 class AController;
 
@@ -20,6 +22,26 @@ public:
     // Called by AController::UnPossess; the base forgets the controller.
     virtual void UnPossessed();
 
+    // ----- Turning with the controller
+
+    // Which of the controller's angles the body takes in FaceRotation.
+    bool bUseControllerRotationPitch = false;
+    bool bUseControllerRotationYaw = true;
+    bool bUseControllerRotationRoll = false;
+    // The controller's rotation, or the pawn's own without a controller.
+    FRotator GetControlRotation() const;
+    // Turns the body to the angles of NewControlRotation that it takes from the controller.
+    virtual void FaceRotation(const FRotator& NewControlRotation, float DeltaTime = 0.0f);
+
+    // ----- Movement input
+
+    // Gathers a wish to move along a world direction (scaled) until a movement component takes it.
+    void AddMovementInput(const FVector& WorldDirection, float ScaleValue = 1.0f, bool bForce = false);
+    FVector GetPendingMovementInputVector() const { return ControlInputVector; }
+    // The gathered input, emptied.
+    FVector ConsumeMovementInputVector();
+
 private:
     TWeakObjectPtr<AController> Controller;
+    FVector ControlInputVector = FVector::ZeroVector;
 };
