@@ -35,13 +35,19 @@ constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
 
 int main(int argc, char** argv)
 {
+    // Before the start options: choosing the first map looks into the project folder, which is
+    // fixed on first use and may be named on the command line ("-ProjectDir=").
+    FCommandLine::SetFromArguments(argc, argv);
     const FVlStartOptions Start = VlStartOptions::Read(std::vector<std::string>(argv + 1, argv + argc));
     std::vector<const char*> CommandLineArguments{argv[0]};
     for (const std::string& Argument : Start.CommandLineArguments)
     {
         CommandLineArguments.push_back(Argument.c_str());
     }
+    // First of all: the project folder is fixed the first time a path is asked for, and
+    // "-ProjectDir=" must be on the command line by then.
     FCommandLine::SetFromArguments(static_cast<int>(CommandLineArguments.size()), CommandLineArguments.data());
+    const std::string FirstMap = VlStartOptions::FirstMap(Start, FCommandLine::Get());
     VlLog::StartFileLog(FPaths::ProjectDir());
 
     int32_t ExitCode = 0;
@@ -71,7 +77,7 @@ int main(int argc, char** argv)
         // The current world (it changes with travel) is drawn before the interface.
         FVlWorldPicture Picture;
         Picture.Attach(Viewport.GetViewport(), [&Host] { return Host.GetWorld(); });
-        if (Host.Browse(Start.MapUrl))
+        if (Host.Browse(FirstMap))
         {
             const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow ? 0 : HeadlessFrames);
             const int32_t Frames = FrameLimit > 0 ? Loop.RunFrames(FrameLimit) : static_cast<int32_t>(Loop.Run(), Loop.GetFrameCount());
@@ -80,7 +86,7 @@ int main(int argc, char** argv)
         }
         else
         {
-            UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", Start.MapUrl.c_str());
+            UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", FirstMap.c_str());
             ExitCode = 1;
         }
         Picture.Detach();
