@@ -54,6 +54,46 @@ double StepTrackPhaseDeg(double PhaseDeg, double TrackSpeed, double DeltaSeconds
     return std::fmod(PhaseDeg + DeltaSeconds * TrackSpeed * TrackPhaseDegPerM, 360.0);
 }
 
+FVector CornerProbePoint(const FVector& Location, double YawDeg, int32_t Corner)
+{
+    const double Yaw = FMath::DegreesToRadians(YawDeg);
+    const double X = CornerOffsetsCm[Corner][0];
+    const double Y = CornerOffsetsCm[Corner][1];
+    return {Location.X + X * std::cos(Yaw) - Y * std::sin(Yaw), Location.Y + X * std::sin(Yaw) + Y * std::cos(Yaw),
+            Location.Z};
+}
+
+FVlGroundFit FitToGround(const FVector& QueryLocation, const FVector (&P)[4])
+{
+    FVlGroundFit Fit;
+    const FVector Forward = (P[0] + P[1]) * 0.5 - (P[2] + P[3]) * 0.5;
+    const FVector Right = (P[1] + P[3]) * 0.5 - (P[0] + P[2]) * 0.5;
+    const FVector X = Forward.GetSafeNormal();
+    const FVector Z = X.Cross(Right).GetSafeNormal();
+    if (!X.IsZero() && !Z.IsZero())
+    {
+        Fit.AxisX = X;
+        Fit.AxisZ = Z;
+        Fit.AxisY = Z.Cross(X);
+    }
+    const FVector& N = Fit.AxisZ;
+    const FVector Centre = (P[0] + P[1] + P[2] + P[3]) * 0.25;
+    Fit.Location = {QueryLocation.X, QueryLocation.Y, Centre.Z + N.Z * BodyHeightCm};
+    for (int32_t Corner = 0; Corner < 4; ++Corner)
+    {
+        const double PlaneZ =
+            Centre.Z - ((P[Corner].Y - Centre.Y) * N.Y + (P[Corner].X - Centre.X) * N.X) / std::max(N.Z, 0.2);
+        const double Lift = FMath::Clamp(P[Corner].Z - PlaneZ, -41.6, 41.6);
+        double Angle = FMath::RadiansToDegrees(std::asin(Lift / CornerArmLengthCm));
+        if (Corner < 2)
+        {
+            Angle = -Angle;
+        }
+        Fit.ArmDeg[Corner] = FMath::Clamp(Angle, -25.0, 35.0);
+    }
+    return Fit;
+}
+
 double Power_kW(const FVlRevuPowerInput& Input)
 {
     const double RollingN = VlMech::DragForceN(Input.RollingCoefficient, MassKg, MarsGravity_MPerS2);

@@ -38,6 +38,30 @@ double YawStepDeg(double LeftSpeed, double RightSpeed, double DeltaSeconds);
 // A track wheel's phase after a step, in [0, 360) for forward and (-360, 0] for backward running.
 double StepTrackPhaseDeg(double PhaseDeg, double TrackSpeed, double DeltaSeconds);
 
+// Ground probes sit at the four track corners, in the order FL, FR, RL, RR: body-frame offsets in
+// cm (x forward, y right).
+inline constexpr double CornerOffsetsCm[4][2] = {{92.0, -103.0}, {92.0, 103.0}, {-92.0, -103.0}, {-92.0, 103.0}};
+// The body's origin above the ground, and the length of a corner's track arm.
+inline constexpr double BodyHeightCm = 82.0;
+inline constexpr double CornerArmLengthCm = 52.0;
+
+// Where a corner's ground probe looks for a body at Location turned to YawDeg (z is Location's).
+FVector CornerProbePoint(const FVector& Location, double YawDeg, int32_t Corner);
+
+// The body fitted to the four corners' ground points (probe x and y, ground z): its axes (forward
+// along the mean front-minus-rear line, kept exactly; right made orthogonal; up), the fitted
+// location (the query's x and y, BodyHeightCm above the corners' plane along the up axis) and each
+// corner arm's swing that keeps its track on the ground.
+struct FVlGroundFit
+{
+    FVector Location;
+    FVector AxisX = FVector::ForwardVector;
+    FVector AxisY = FVector::RightVector;
+    FVector AxisZ = FVector::UpVector;
+    double ArmDeg[4] = {0.0, 0.0, 0.0, 0.0};
+};
+FVlGroundFit FitToGround(const FVector& QueryLocation, const FVector (&GroundPoints)[4]);
+
 // The power drawn for one frame: the drive against rolling resistance and the climb (through the
 // drivetrain's efficiency, never below 0.05), the systems' hotel load and the arm while busy.
 struct FVlRevuPowerInput

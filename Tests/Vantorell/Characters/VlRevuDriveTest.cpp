@@ -261,3 +261,66 @@ TEST(VlRevuLook, LookIsHeldToItsRangeAndCountsItsTravel)
     EXPECT_FLOAT_EQ(Look.YawDeg, 165.0f);
     EXPECT_FLOAT_EQ(Look.PitchDeg, -50.0f);
 }
+
+namespace
+{
+// The ground points under a body at Location turned to YawDeg, on the ground z = Height(x, y).
+template <typename F>
+VlRevuDrive::FVlGroundFit FitOn(const FVector& Location, double YawDeg, F&& Height)
+{
+    FVector Points[4];
+    for (int Corner = 0; Corner < 4; ++Corner)
+    {
+        Points[Corner] = VlRevuDrive::CornerProbePoint(Location, YawDeg, Corner);
+        Points[Corner].Z = Height(Points[Corner].X, Points[Corner].Y, Corner);
+    }
+    return VlRevuDrive::FitToGround(Location, Points);
+}
+} // namespace
+
+TEST(VlRevuGroundFit, CornersSitOnTheTracksTurnedWithTheBody)
+{
+    const FVector Front = VlRevuDrive::CornerProbePoint({100, 0, 5}, 90.0, 0);
+    EXPECT_TRUE(Front.Equals({100 + 103, 92, 5}, 1e-9)) << "front-left of a body facing +Y";
+    const FVector RearRight = VlRevuDrive::CornerProbePoint({0, 0, 0}, 0.0, 3);
+    EXPECT_TRUE(RearRight.Equals({-92, 103, 0}, 1e-9));
+}
+
+TEST(VlRevuGroundFit, FitFollowsTheGroundUnderTheFourCorners)
+{
+    const double Tan12 = std::tan(12.0 * 3.14159265358979 / 180.0);
+    {
+        const auto Fit = FitOn({50, 60, 300}, 30.0, [](double, double, int) { return 10.0; });
+        EXPECT_TRUE(Fit.Location.Equals({50, 60, 92}, 1e-9)) << "82 cm above flat ground";
+        EXPECT_TRUE(Fit.AxisX.Equals({std::cos(3.14159265358979 / 6), std::sin(3.14159265358979 / 6), 0}, 1e-9));
+        EXPECT_TRUE(Fit.AxisZ.Equals(FVector::UpVector, 1e-9));
+        for (double Arm : Fit.ArmDeg)
+        {
+            EXPECT_NEAR(Arm, 0.0, 1e-9);
+        }
+    }
+    {
+        const auto Fit = FitOn({0, 0, 0}, 0.0, [&](double X, double, int) { return X * Tan12; });
+        EXPECT_NEAR(std::asin(Fit.AxisX.Z) * 180.0 / 3.14159265358979, 12.0, 1e-9) << "nose up the ramp";
+        EXPECT_NEAR(Fit.Location.Z, std::cos(12.0 * 3.14159265358979 / 180.0) * 82.0, 1e-9);
+        for (double Arm : Fit.ArmDeg)
+        {
+            EXPECT_NEAR(Arm, 0.0, 1e-9) << "all four tracks lie on the plane";
+        }
+    }
+    {
+        // A stone 10 cm high under the front-left track: the body takes the mean plane and each arm
+        // makes up the 2.5 cm between its corner and that plane.
+        const auto Fit = FitOn({0, 0, 0}, 0.0, [](double, double, int Corner) { return Corner == 0 ? 10.0 : 0.0; });
+        const double Swing = std::asin(2.5 / 52.0) * 180.0 / 3.14159265358979;
+        EXPECT_NEAR(Fit.ArmDeg[0], -Swing, 0.05);
+        EXPECT_NEAR(Fit.ArmDeg[1], Swing, 0.05);
+        EXPECT_NEAR(Fit.ArmDeg[2], -Swing, 0.05);
+        EXPECT_NEAR(Fit.ArmDeg[3], Swing, 0.05);
+    }
+    {
+        const auto Fit = FitOn({0, 0, 0}, 0.0, [](double, double, int Corner) { return Corner == 3 ? 400.0 : 0.0; });
+        EXPECT_EQ(Fit.ArmDeg[3], 35.0) << "the swing stops at its limits";
+        EXPECT_EQ(Fit.ArmDeg[2], -25.0);
+    }
+}
