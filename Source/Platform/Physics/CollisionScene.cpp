@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr double PenetrationToleranceCm = 0.05;
 constexpr double GrazeCosine = 1e-4;
 // Collision margin of the shapes made here: small next to centimetre-sized features.
 constexpr btScalar ShapeMarginCm = 0.04f;
+// Hulls of more points than this are reduced.
+constexpr size_t MaxHullPoints = 64;
 
 btVector3 ToBt(const FVector& V)
 {
@@ -175,6 +178,23 @@ struct FCollisionScene::FImpl
             }
             Hull->recalcLocalAabb();
             Hull->setMargin(ShapeMarginCm);
+            // A query costs a pass over the hull's points: a mesh's many vertices are cut down to
+            // the few that span it.
+            if (Source.Points.size() > MaxHullPoints)
+            {
+                btShapeHull Reduced(Hull.get());
+                if (Reduced.buildHull(Hull->getMargin()) && Reduced.numVertices() > 3)
+                {
+                    auto Small = std::make_unique<btConvexHullShape>();
+                    for (int32_t Index = 0; Index < Reduced.numVertices(); ++Index)
+                    {
+                        Small->addPoint(Reduced.getVertexPointer()[Index], false);
+                    }
+                    Small->recalcLocalAabb();
+                    Small->setMargin(ShapeMarginCm);
+                    Hull = std::move(Small);
+                }
+            }
             OutShape = std::move(Hull);
             return true;
         }

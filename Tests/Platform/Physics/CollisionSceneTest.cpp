@@ -338,3 +338,27 @@ TEST(CollisionScene, TerrainPiecesCoverTheFieldWithSharedEdges)
         }
     }
 }
+
+TEST(CollisionScene, AHullOfManyPointsKeepsItsOutline)
+{
+    // 400 points on a sphere of radius 100: the hull is reduced but still reaches out to the sphere.
+    std::vector<FVector> Points;
+    for (int32_t I = 0; I < 20; ++I)
+    {
+        for (int32_t J = 0; J < 20; ++J)
+        {
+            const double Theta = 3.14159265358979323846 * (I + 0.5) / 20.0;
+            const double Phi = 2.0 * 3.14159265358979323846 * J / 20.0;
+            Points.push_back(FVector(std::sin(Theta) * std::cos(Phi), std::sin(Theta) * std::sin(Phi), std::cos(Theta)) * 100.0);
+        }
+    }
+    FCollisionScene Scene;
+    FCollisionBody Body;
+    Body.Shape = FCollisionBodyShape::MakeConvex(Points);
+    ASSERT_NE(Scene.AddBody(Body), InvalidCollisionBodyId);
+    FHitResult Hit;
+    ASSERT_TRUE(Scene.LineTrace(Hit, {0, 0, 500}, {0, 0, -500}, FCollisionQueryFilter::ByChannel(ECC_Visibility), {}));
+    EXPECT_NEAR(Hit.ImpactPoint.Z, 100.0, 3.0);
+    ASSERT_TRUE(Scene.LineTrace(Hit, {-500, 0, 0}, {500, 0, 0}, FCollisionQueryFilter::ByChannel(ECC_Visibility), {}));
+    EXPECT_NEAR(Hit.ImpactPoint.X, -100.0, 6.0) << "the reduced hull lies a little inside the points";
+}
