@@ -8,6 +8,7 @@
 #include "Platform/Physics/CollisionScene.h"
 #include "Platform/Physics/HitResult.h"
 #include "Platform/Core/RandomStream.h"
+#include "Platform/World/Rotator.h"
 
 #include <cmath>
 #include <memory>
@@ -46,7 +47,7 @@ struct FRoverSite
             const double X = Random.FRandRange(0, (Samples - 1) * CellCm);
             const double Y = Random.FRandRange(0, (Samples - 1) * CellCm);
             Rock.Location = {X, Y, Field->GetHeightAt(X, Y)};
-            Rock.Rotation = FRotator(0, Random.FRandRange(0, 360), 0);
+            Rock.Rotation = FQuat(FRotator(0, Random.FRandRange(0, 360), 0));
             Scene.AddBody(Rock);
         }
 
@@ -100,11 +101,11 @@ static void BM_RoverCollisionFrame(benchmark::State& State)
         FCollisionQueryParams MoveParams;
         MoveParams.AddIgnoredComponent(Site.RoverKey());
         FHitResult Hit;
-        benchmark::DoNotOptimize(Site.Scene.Sweep(Hit, Rover.Location, Target, FRotator(0, YawDeg, 0), FCollisionShape::MakeBox({120, 120, 40}), Move,
+        benchmark::DoNotOptimize(Site.Scene.Sweep(Hit, Rover.Location, Target, FQuat(FRotator(0, YawDeg, 0)), FCollisionShape::MakeBox({120, 120, 40}), Move,
                          MoveParams));
         // Blocked or not, the rover goes on round its circle so every frame does the same work.
         Rover.Location = Target;
-        Site.Scene.SetBodyPose(Site.Rover, Rover.Location, FRotator(0, YawDeg, 0));
+        Site.Scene.SetBodyPose(Site.Rover, Rover.Location, FQuat(FRotator(0, YawDeg, 0)));
     }
 }
 BENCHMARK(BM_RoverCollisionFrame)->Unit(benchmark::kMicrosecond);
