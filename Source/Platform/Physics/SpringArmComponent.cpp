@@ -14,6 +14,12 @@ USpringArmComponent::USpringArmComponent()
     PrimaryComponentTick.TickGroup = TG_PostPhysics;
 }
 
+void USpringArmComponent::BeginPlay()
+{
+    Super::BeginPlay();
+    UpdateDesiredArmLocation(0.0);
+}
+
 void USpringArmComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);

@@ -47,6 +47,8 @@ public:
     // The socket its children attach to, to sit at the arm's end.
     static inline const FName SocketName{"SpringEndpoint"};
 
+    // Places the end at once, so the children start where they belong.
+    void BeginPlay() override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
     bool DoesSocketExist(FName InSocketName) const override { return InSocketName == SocketName; }
     std::vector<FName> GetAllSocketNames() const override { return {SocketName}; }
