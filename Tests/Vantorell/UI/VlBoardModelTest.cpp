@@ -219,7 +219,8 @@ TEST_F(BoardModel, DoseBarsFillTowardTheCareerLimit)
     Check();
     const EVlCrew Crew = EVlCrew::ZorudoZudoz;
     Game.Resources()->AddCrewDose(Crew, 700.0 - Game.Resources()->GetCrewDose(Crew).Total_mSv);
-    const FVlBoardRow* Row = FindRow(Board().Groups[1], UVlTypesLibrary::CrewDisplayName(Crew).ToString());
+    const FVlHabitatBoard Built = Board();
+    const FVlBoardRow* Row = FindRow(Built.Groups[1], UVlTypesLibrary::CrewDisplayName(Crew).ToString());
     ASSERT_NE(Row, nullptr);
     EXPECT_EQ(Row->Fill, 1.0) << "past the limit the bar is full";
     EXPECT_NE(Row->WarningLevel, EVlWarningLevel::Normal) << "past the 600 mSv warning";
