@@ -32,6 +32,9 @@ constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
 
 int main(int argc, char** argv)
 {
+    // Before the start options: choosing the first map looks into the project folder, which is
+    // fixed on first use and may be named on the command line ("-ProjectDir=").
+    FCommandLine::SetFromArguments(argc, argv);
     const FVlStartOptions Start = VlStartOptions::Read(std::vector<std::string>(argv + 1, argv + argc));
     std::vector<const char*> CommandLineArguments{argv[0]};
     for (const std::string& Argument : Start.CommandLineArguments)

@@ -1,6 +1,7 @@
 #include "Platform/Audio/OpenAlAudioBackend.h"
 
 #include "Platform/Audio/AudioLog.h"
+#include "Platform/Audio/QuietSoundProbe.h"
 #include "Platform/Audio/SoundBase.h"
 
 #include <AL/al.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace
@@ -136,35 +138,65 @@ struct FOpenAlAudioBackend::FImpl
     }
 };
 
-std::unique_ptr<FOpenAlAudioBackend> FOpenAlAudioBackend::Open()
+namespace
 {
-    ALCdevice* Device = alcOpenDevice(nullptr);
-    if (Device == nullptr)
+struct FOpenedOutput
+{
+    ALCdevice* Device = nullptr;
+    ALCcontext* Context = nullptr;
+    const ALCchar* Name = nullptr;
+    bool bEfx = false;
+};
+
+// The default device with a current context; nothing (all closed again) when none opens or the
+// device is "No Output".
+std::optional<FOpenedOutput> OpenDefaultOutput()
+{
+    FOpenedOutput Output;
+    Output.Device = alcOpenDevice(nullptr);
+    if (Output.Device == nullptr)
     {
-        return nullptr;
+        return std::nullopt;
     }
     // The device's own name; ALC_DEVICE_SPECIFIER only gives the library's for a default device.
-    const ALCchar* Name = alcGetString(Device, ALC_ALL_DEVICES_SPECIFIER);
-    if (Name != nullptr && std::strcmp(Name, NoOutputDeviceName) == 0)
+    Output.Name = alcGetString(Output.Device, ALC_ALL_DEVICES_SPECIFIER);
+    if (Output.Name != nullptr && std::strcmp(Output.Name, NoOutputDeviceName) == 0)
     {
-        alcCloseDevice(Device);
-        return nullptr;
+        alcCloseDevice(Output.Device);
+        return std::nullopt;
     }
-    const bool bEfx = alcIsExtensionPresent(Device, "ALC_EXT_EFX") == ALC_TRUE;
+    Output.bEfx = alcIsExtensionPresent(Output.Device, "ALC_EXT_EFX") == ALC_TRUE;
     const ALCint Attributes[] = {ALC_MAX_AUXILIARY_SENDS, 1, 0};
-    ALCcontext* Context = alcCreateContext(Device, bEfx ? Attributes : nullptr);
-    if (Context == nullptr || alcMakeContextCurrent(Context) != ALC_TRUE)
+    Output.Context = alcCreateContext(Output.Device, Output.bEfx ? Attributes : nullptr);
+    if (Output.Context == nullptr || alcMakeContextCurrent(Output.Context) != ALC_TRUE)
     {
-        if (Context != nullptr)
+        if (Output.Context != nullptr)
         {
-            alcDestroyContext(Context);
+            alcDestroyContext(Output.Context);
         }
-        alcCloseDevice(Device);
+        alcCloseDevice(Output.Device);
+        return std::nullopt;
+    }
+    return Output;
+}
+} // namespace
+
+std::unique_ptr<FOpenAlAudioBackend> FOpenAlAudioBackend::Open()
+{
+    std::optional<FOpenedOutput> Output;
+    {
+        FQuietSoundProbe Quiet;
+        Output = OpenDefaultOutput();
+    }
+    if (!Output)
+    {
         return nullptr;
     }
+    const ALCchar* Name = Output->Name;
+    const bool bEfx = Output->bEfx;
     auto Impl = std::make_unique<FImpl>();
-    Impl->Device = Device;
-    Impl->Context = Context;
+    Impl->Device = Output->Device;
+    Impl->Context = Output->Context;
     Impl->bHasEfx = bEfx && Impl->Efx.Load();
     if (Impl->bHasEfx)
     {
@@ -198,6 +230,7 @@ FOpenAlAudioBackend::~FOpenAlAudioBackend()
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(Impl->Context);
     alcCloseDevice(Impl->Device);
+    FQuietSoundProbe::ReadLibraryLog();
 }
 
 float FOpenAlAudioBackend::LowPassGainHF(float CutoffHz)

@@ -13,7 +13,7 @@ class FOpenAlAudioBackend final : public IAudioBackend
 {
 public:
     // Opens the default device; null when none opens or the only one is OpenAL Soft's
-    // "No Output" device.
+    // "No Output" device. What the sound libraries say while it looks goes to the log at Verbose.
     static std::unique_ptr<FOpenAlAudioBackend> Open();
     ~FOpenAlAudioBackend() override;
 

@@ -250,23 +250,36 @@ FVlTextLayout FVlFontCache::Layout(std::string_view Text, const FSlateFontInfo& 
     {
         return Result;
     }
-    const std::array<EVlFontFace, 2> Chain = GetChain(Font.TypefaceFontName);
-    const FSizeMetrics Metrics = GetSizeMetrics(Chain[0], Result.PixelSize);
-    const float Spacing = static_cast<float>(Font.LetterSpacing) / 1000.0f * Result.PixelSize;
+    const FSizeMetrics Metrics = GetSizeMetrics(GetChain(Font.TypefaceFontName)[0], Result.PixelSize);
+    FVlTextPen Pen;
+    Pen.Baseline = Metrics.Ascender;
+    AdvancePen(Pen, Text, Font, Scale, &Result.Glyphs);
+    Result.Width = Pen.Width;
+    Result.Height = static_cast<float>(Pen.Lines) * Metrics.LineHeight;
+    return Result;
+}
 
-    float PenX = 0.0f;
-    float Baseline = Metrics.Ascender;
-    bool bLineStart = true;
-    int32_t Lines = 1;
+void FVlFontCache::AdvancePen(FVlTextPen& Pen, std::string_view Text, const FSlateFontInfo& Font, float Scale,
+                              std::vector<FVlPlacedGlyph>* OutGlyphs)
+{
+    const float PixelSize = Font.GetPixelSize(Scale);
+    if (Text.empty() || !IsAvailable() || PixelSize <= 0.0f)
+    {
+        return;
+    }
+    const std::array<EVlFontFace, 2> Chain = GetChain(Font.TypefaceFontName);
+    const FSizeMetrics Metrics = GetSizeMetrics(Chain[0], PixelSize);
+    const float Spacing = static_cast<float>(Font.LetterSpacing) / 1000.0f * PixelSize;
+
     for (size_t Pos = 0; Pos < Text.size();)
     {
         const char32_t CodePoint = VlString::NextCodePoint(Text, Pos);
         if (CodePoint == U'\n')
         {
-            PenX = 0.0f;
-            Baseline += Metrics.LineHeight;
-            bLineStart = true;
-            ++Lines;
+            Pen.X = 0.0f;
+            Pen.Baseline += Metrics.LineHeight;
+            Pen.bLineStart = true;
+            ++Pen.Lines;
             continue;
         }
         if (CodePoint == U'\r')
@@ -284,17 +297,18 @@ FVlTextLayout FVlFontCache::Layout(std::string_view Text, const FSlateFontInfo& 
                 Glyph = Fallback;
             }
         }
-        if (!bLineStart)
+        if (!Pen.bLineStart)
         {
-            PenX += Spacing;
+            Pen.X += Spacing;
         }
-        bLineStart = false;
-        Result.Glyphs.push_back({Face, Glyph, PenX, Baseline});
-        PenX += GetAdvance(Face, Glyph, Result.PixelSize);
-        Result.Width = std::max(Result.Width, PenX);
+        Pen.bLineStart = false;
+        if (OutGlyphs != nullptr)
+        {
+            OutGlyphs->push_back({Face, Glyph, Pen.X, Pen.Baseline});
+        }
+        Pen.X += GetAdvance(Face, Glyph, PixelSize);
+        Pen.Width = std::max(Pen.Width, Pen.X);
     }
-    Result.Height = static_cast<float>(Lines) * Metrics.LineHeight;
-    return Result;
 }
 
 const FVlGlyphBitmap& FVlFontCache::GetGlyphBitmap(EVlFontFace Face, uint32_t GlyphIndex, float PixelSize)

@@ -51,6 +51,21 @@ struct FVlTextLayout
     float PixelSize = 0.0f;
 };
 
+// Where layout stands after a run of text, as Layout keeps it between glyphs. Walking a text piece
+// by piece from one pen adds the same advances in the same order as walking it whole, so the width
+// reached is the whole text's width, to the bit.
+struct FVlTextPen
+{
+    // Pixels from the line's left edge to the next glyph's origin.
+    float X = 0.0f;
+    // The furthest X reached on any line.
+    float Width = 0.0f;
+    // Pixels from the text's top to the current line's baseline.
+    float Baseline = 0.0f;
+    int32_t Lines = 1;
+    bool bLineStart = true;
+};
+
 // Coverage of one rasterised glyph, one byte per pixel, rows top to bottom.
 struct FVlGlyphBitmap
 {
@@ -78,6 +93,11 @@ public:
 
     // Places Text (UTF-8; ill-formed bytes show as U+FFFD) in Font at Scale.
     FVlTextLayout Layout(std::string_view Text, const FSlateFontInfo& Font, float Scale = 1.0f);
+
+    // Moves Pen over Text as Layout places it, adding the placed glyphs to OutGlyphs when given.
+    // Costs the text walked, whatever was walked before.
+    void AdvancePen(FVlTextPen& Pen, std::string_view Text, const FSlateFontInfo& Font, float Scale = 1.0f,
+                    std::vector<FVlPlacedGlyph>* OutGlyphs = nullptr);
 
     // The face that draws CodePoint in Typeface (the first one holding it, see above).
     EVlFontFace ResolveFace(char32_t CodePoint, FName Typeface);

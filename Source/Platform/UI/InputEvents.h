@@ -9,16 +9,27 @@
 #include <cstdint>
 #include <string>
 
+// The device an event came from: 0 is the keyboard and mouse, game controllers 1, 2...
+struct FInputDeviceId
+{
+    int32_t Id = 0;
+    int32_t GetId() const { return Id; }
+};
+
 struct FKeyEvent
 {
     FKey Key;
     bool bIsRepeat = false;
     int32_t UserIndex = 0;
+    int32_t DeviceId = 0;
 
     FKeyEvent() = default;
     explicit FKeyEvent(const FKey& InKey, bool bInRepeat = false) : Key(InKey), bIsRepeat(bInRepeat) {}
 
     const FKey& GetKey() const { return Key; }
+    bool IsRepeat() const { return bIsRepeat; }
+    int32_t GetUserIndex() const { return UserIndex; }
+    FInputDeviceId GetInputDeviceId() const { return {DeviceId}; }
 };
 
 // One typed character (a code point as UTF-8), after the keyboard layout and dead keys.

@@ -313,6 +313,7 @@ bool FSlateApplication::ProcessInputEvent(const FVlInputEvent& Event)
         {
             FKeyEvent KeyEvent(Event.Key, Event.bIsRepeat);
             KeyEvent.UserIndex = Event.UserIndex;
+            KeyEvent.DeviceId = Event.DeviceId;
             return ProcessKeyDownEvent(KeyEvent);
         }
     case EVlInputEventType::KeyUp:
@@ -323,6 +324,7 @@ bool FSlateApplication::ProcessInputEvent(const FVlInputEvent& Event)
         {
             FKeyEvent KeyEvent(Event.Key);
             KeyEvent.UserIndex = Event.UserIndex;
+            KeyEvent.DeviceId = Event.DeviceId;
             return ProcessKeyUpEvent(KeyEvent);
         }
     case EVlInputEventType::Axis:
@@ -468,6 +470,16 @@ bool FSlateApplication::ProcessMouseButtonDownEvent(const FKey& Button, const FV
     const FPointerEvent Event = MakePointerEvent(Position, Button);
     const std::vector<FArrangedWidget> Path = LocateWidgetsAt(Position);
     UpdateHover(Path, Event);
+
+    for (const FArrangedWidget& Arranged : Path)
+    {
+        const FReply Reply = Arranged.Widget->OnPreviewMouseButtonDown(Arranged.Geometry, Event);
+        if (Reply.IsEventHandled())
+        {
+            ApplyReply(Reply);
+            return true;
+        }
+    }
 
     // Focus follows the click: to the deepest focusable widget under it, or away from the interface.
     const auto Focusable = std::find_if(Path.rbegin(), Path.rend(), [](const FArrangedWidget& A) {

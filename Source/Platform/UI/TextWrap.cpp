@@ -2,57 +2,73 @@
 
 #include "Platform/Fonts/FontMeasure.h"
 
+#include <algorithm>
+
 namespace
 {
 void WrapParagraph(std::string_view Paragraph, const FSlateFontInfo& Font, float WrapWidth,
                    std::vector<std::string>& OutLines)
 {
-    if (WrapWidth <= 0.0f)
+    const size_t LinesBefore = OutLines.size();
+    if (WrapWidth > 0.0f)
+    {
+        VlTextWrap::WrapWords(Paragraph, Font, WrapWidth, OutLines);
+    }
+    else
     {
         OutLines.emplace_back(Paragraph);
-        return;
     }
-    std::string Line;
-    bool bAnyWord = false;
-    size_t Start = 0;
-    while (Start <= Paragraph.size())
+    if (OutLines.size() == LinesBefore)
     {
-        size_t End = Paragraph.find(' ', Start);
-        if (End == std::string_view::npos)
-        {
-            End = Paragraph.size();
-        }
-        const std::string_view Word = Paragraph.substr(Start, End - Start);
+        OutLines.emplace_back();
+    }
+}
+} // namespace
+
+void VlTextWrap::WrapWords(std::string_view Text, const FSlateFontInfo& Font, float MaxWidth,
+                           std::vector<std::string>& OutLines)
+{
+    std::string Line;
+    // The measure of Line, grown word by word; a candidate is a copy grown by one more.
+    FVlLineMeasure LineMeasure(Font);
+    size_t Start = 0;
+    while (Start <= Text.size())
+    {
+        const size_t End = std::min(Text.find(' ', Start), Text.size());
+        const std::string_view Word = Text.substr(Start, End - Start);
         Start = End + 1;
         if (Word.empty())
         {
             continue;
         }
-        bAnyWord = true;
         if (Line.empty())
         {
             Line = Word;
+            LineMeasure.Append(Word);
             continue;
         }
-        std::string Candidate = Line;
-        Candidate += ' ';
-        Candidate += Word;
-        if (FSlateFontMeasure::Measure(Candidate, Font).X > WrapWidth)
+        FVlLineMeasure Candidate = LineMeasure;
+        Candidate.Append(" ");
+        Candidate.Append(Word);
+        if (Candidate.GetWidth() > MaxWidth)
         {
             OutLines.push_back(std::move(Line));
             Line = Word;
+            LineMeasure.Reset();
+            LineMeasure.Append(Word);
         }
         else
         {
-            Line = std::move(Candidate);
+            Line += ' ';
+            Line += Word;
+            LineMeasure = Candidate;
         }
     }
-    if (!Line.empty() || !bAnyWord)
+    if (!Line.empty())
     {
         OutLines.push_back(std::move(Line));
     }
 }
-} // namespace
 
 std::vector<std::string> VlTextWrap::WrapLines(std::string_view Text, const FSlateFontInfo& Font, float WrapWidth)
 {

@@ -1,11 +1,17 @@
 #include "Platform/World/WorldHost.h"
 
+#include "Platform/Audio/AudioDevice.h"
 #include "Platform/Core/FrameLoop.h"
 #include "Platform/Core/GameInstance.h"
+#include "Platform/Render/ViewportClient.h"
+#include "Platform/UI/SlateApplication.h"
+#include "Platform/UI/UiFrameHooks.h"
 #include "Platform/World/ActorClassRegistry.h"
 #include "Platform/World/GameModeBase.h"
 #include "Platform/World/LevelFile.h"
+#include "Platform/World/LocalPlayer.h"
 #include "Platform/World/PackageName.h"
+#include "Platform/World/PlayerController.h"
 #include "Platform/World/World.h"
 #include "Platform/World/WorldLog.h"
 
@@ -31,7 +37,8 @@ FWorldUrl FWorldUrl::Parse(std::string_view Url)
     return Result;
 }
 
-FWorldHost::FWorldHost(UGameInstance* InGameInstance) : GameInstance(InGameInstance)
+FWorldHost::FWorldHost(UGameInstance* InGameInstance)
+    : GameInstance(InGameInstance), LocalPlayer(NewObject<ULocalPlayer>(InGameInstance))
 {
 }
 
@@ -52,6 +59,7 @@ void FWorldHost::Attach(FFrameLoop& InLoop)
             PendingTravel.clear();
             Browse(Url);
         }
+        FeedInput();
         if (World)
         {
             World->Tick(DeltaSeconds);
@@ -92,6 +100,10 @@ bool FWorldHost::Browse(std::string_view Url)
     }
 
     EndWorld(EEndPlayReason::LevelTransition);
+    // Nothing of the old map stays: its displays' widgets, a pause of its sounds, its keys and contexts.
+    FSlateApplication::Get().GetGameViewport().RemoveAllViewportWidgets();
+    FAudioDevice::SetGamePaused(false);
+    LocalPlayer->ResetForTravel();
     World = UWorld::CreateWorld(GameInstance.Get(), Parsed.Map);
     World->SetHost(this);
     World->SetUrlOptions(Parsed.Options);
@@ -119,11 +131,29 @@ bool FWorldHost::Browse(std::string_view Url)
         {
             UE_LOG(LogWorld, Error, "Mundo: %s", Error.c_str());
         }
-        GameMode->Login();
+        if (APlayerController* Player = GameMode->Login())
+        {
+            Player->SetPlayer(LocalPlayer.get());
+        }
     }
     UE_LOG(LogWorld, Log, "Mundo: mapa %s cargado (%d actores)", Parsed.Map.c_str(), World->NumActorSlots());
     World->BeginPlay();
     return true;
+}
+
+void FWorldHost::FeedInput()
+{
+    static const std::vector<FVlInputEvent> NoEvents;
+    const std::vector<FVlInputEvent>* Events = &NoEvents;
+    if (const FVlUiFrameHooks* Interface = FVlUiFrameHooks::Get())
+    {
+        Events = &Interface->GetEventsForGame();
+    }
+    else if (FVlViewportClient* Client = FVlViewportClient::Get())
+    {
+        Events = &Client->GetInput().GetEvents();
+    }
+    LocalPlayer->InputFrame(*Events);
 }
 
 void FWorldHost::SetClientTravel(std::string_view Url)

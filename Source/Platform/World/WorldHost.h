@@ -8,9 +8,14 @@
 //   Host.Browse("/Game/Maps/L_Menu");                  // now
 //   Host.SetClientTravel("/Game/Maps/L_Habitat_Cap24?VlCapitulo=cap24");   // at the next frame
 //
-// Loading a map: the old world ends (EndPlay for its actors, timers dropped), a new world spawns
-// the level file's actors, then its game mode; InitGame gets the map name and the options; player 0
-// logs in (controller, display, pawn); every actor begins play.
+// Loading a map: the old world ends (EndPlay for its actors, timers dropped), its displays' widgets
+// leave the viewport and the game's sounds are unpaused; a new world spawns the level file's
+// actors, then its game mode; InitGame gets the map name and the options; player 0 logs in
+// (controller, display, pawn) and its controller gets the local player; every actor begins play.
+//
+// The host owns the local player. Each frame, in the world stage before the world ticks, it hands
+// the local player the device events the interface did not take (from the attached interface
+// hooks, else straight from the open viewport client's queue).
 
 #include "Platform/Core/Delegates.h"
 #include "Platform/Core/Object.h"
@@ -21,6 +26,7 @@
 
 class FFrameLoop;
 class UGameInstance;
+class ULocalPlayer;
 class UWorld;
 
 struct FWorldUrl
@@ -58,6 +64,7 @@ public:
 
     UWorld* GetWorld() const { return World.get(); }
     UGameInstance* GetGameInstance() const { return GameInstance.Get(); }
+    ULocalPlayer* GetLocalPlayer() const { return LocalPlayer.get(); }
 
     // Ends and frees the current world.
     void EndWorld(EEndPlayReason Reason);
@@ -66,7 +73,11 @@ public:
     void RequestExit(int32_t ExitCode = 0);
 
 private:
+    // The frame's events for the game, to the local player.
+    void FeedInput();
+
     TWeakObjectPtr<UGameInstance> GameInstance;
+    TUniqueObjectPtr<ULocalPlayer> LocalPlayer;
     TUniqueObjectPtr<UWorld> World;
     std::string PendingTravel;
     FFrameLoop* Loop = nullptr;
