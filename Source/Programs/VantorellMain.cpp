@@ -41,7 +41,10 @@ int main(int argc, char** argv)
     {
         CommandLineArguments.push_back(Argument.c_str());
     }
+    // First of all: the project folder is fixed the first time a path is asked for, and
+    // "-ProjectDir=" must be on the command line by then.
     FCommandLine::SetFromArguments(static_cast<int>(CommandLineArguments.size()), CommandLineArguments.data());
+    const std::string FirstMap = VlStartOptions::FirstMap(Start, FCommandLine::Get());
     VlLog::StartFileLog(FPaths::ProjectDir());
 
     int32_t ExitCode = 0;
@@ -64,7 +67,7 @@ int main(int argc, char** argv)
 
         FWorldHost Host(Game.get());
         Host.Attach(Loop);
-        if (Host.Browse(Start.MapUrl))
+        if (Host.Browse(FirstMap))
         {
             const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow ? 0 : HeadlessFrames);
             const int32_t Frames = FrameLimit > 0 ? Loop.RunFrames(FrameLimit) : static_cast<int32_t>(Loop.Run(), Loop.GetFrameCount());
@@ -73,7 +76,7 @@ int main(int argc, char** argv)
         }
         else
         {
-            UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", Start.MapUrl.c_str());
+            UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", FirstMap.c_str());
             ExitCode = 1;
         }
         Host.EndWorld(EEndPlayReason::Quit);
