@@ -3,6 +3,8 @@
 // order. With a display it opens the game's window and runs in real time until it is closed or the
 // game asks to exit; without one, or with "-headless", it draws offscreen with a fixed frame time.
 // "-frames=N" ends the run after N frames; a run without a window and without it ends after a few.
+// A headless run draws only the frames something asks for (a screenshot, a filmed frame) unless
+// "-render=all" is given; its frame loop and world run every frame all the same.
 // Options it does not know are left to the game that reads them.
 
 #include "Platform/Audio/AudioDevice.h"
@@ -55,7 +57,11 @@ int main(int argc, char** argv)
 
         FFrameLoop& Loop = FFrameLoop::Get();
         FVlViewportClient Viewport;
-        const bool bWindow = Viewport.Open(Loop, {FVlViewport::ChooseKind(Start.bHeadless)}) == EVlViewportKind::Window;
+        FVlViewport::FOptions ViewportOptions{FVlViewport::ChooseKind(Start.bHeadless)};
+        std::string RenderMode;
+        FParse::Value(FCommandLine::Get(), "-render=", RenderMode);
+        ViewportOptions.bDrawOnlyAskedFrames = ViewportOptions.Kind != EVlViewportKind::Window && RenderMode != "all";
+        const bool bWindow = Viewport.Open(Loop, ViewportOptions) == EVlViewportKind::Window;
         if (!bWindow)
         {
             Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);

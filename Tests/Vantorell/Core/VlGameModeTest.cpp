@@ -545,6 +545,8 @@ TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
         PlaceCamera(Level, {"QA_c12_..\\fuera"})->SetActorLabel("CamaraContrabarra");
     };
     FScreenshotRequest::Reset();
+    // As if a viewport drew the frames: without one a request would end at once.
+    FScreenshotRequest::SetDrawingViewportOpen(true);
     // No chapter: the sky is set by the tour alone.
     AVlGameMode* Mode = StartLevel("VlTour=c12 VlTourWarmup=0 VlTourHold=1", {}, FName(), true);
     EXPECT_TRUE(Log.Contains("VL_TOUR inicio: 2 camaras (filtro 'c12')", ELogVerbosity::Display));
@@ -583,12 +585,14 @@ TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
     EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
     EXPECT_TRUE(FFrameLoop::Get().IsExitRequested());
     FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
 }
 
 TEST_F(VlGameModeTest, TourThatStaysKeepsTheRunGoingAndWorksWithoutAChapter)
 {
     ExtraActors = [](UWorld& Level) { PlaceCamera(Level, {"QA_menu", "VISTA:PEON"}); };
     FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(true);
     AVlGameModeMenu* Menu = StartLevel<AVlGameModeMenu>("VlTour=all -VlTourStay -VlTourHUD VlTourHold=0.25 VlTourWarmup=0.5");
     EXPECT_TRUE(Menu->bTourStay);
     EXPECT_TRUE(Menu->bTourHUD);
@@ -598,4 +602,5 @@ TEST_F(VlGameModeTest, TourThatStaysKeepsTheRunGoingAndWorksWithoutAChapter)
     EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
     EXPECT_FALSE(FFrameLoop::Get().IsExitRequested());
     FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
 }
