@@ -37,7 +37,7 @@ const FName DeimosDirName("DeimosDir");
 const FName StarsIntensityName("StarsIntensity");
 const FName FocusColorName("ColorFoco");
 const FName GuideColorName("ColorGuia");
-const FName OutlineWidthName("AnchoPx");
+const FName OutlineWidthName("GrosorPx");
 const FName TintName("Tinte");
 
 FVlMat4 ToMatrix(const FTransform& T)
@@ -64,6 +64,12 @@ float Scalar(const UMaterialInterface& Material, FName Name, float Fallback)
     return Material.GetScalarParameterValue(Name, Value) ? Value : Fallback;
 }
 
+bool IsUnlit(const UMaterialInterface& Material)
+{
+    const UMaterial* Base = Material.GetMaterial();
+    return Base && Base->ShadingModel == MSM_Unlit;
+}
+
 // The surface a material gives at the world's time (glowing parts blink on its clock).
 FVlSurfaceValues ReadSurface(const UMaterialInterface* Material, double TimeSeconds)
 {
@@ -85,16 +91,17 @@ FVlSurfaceValues ReadSurface(const UMaterialInterface* Material, double TimeSeco
         const bool bLitPhase = Hz <= 0.0f || std::fmod(TimeSeconds * Hz, 1.0) < 0.5;
         S.EmissiveColor = S.BaseColor;
         S.EmissiveCdM2 = CdM2 * Scalar(*Material, SwitchedOnName, 1.0f) * (bLitPhase ? 1.0f : 0.0f);
-        // A lamp's body is dark; its light is the emission.
-        S.BaseColor = FLinearColor(S.BaseColor.R * 0.1f, S.BaseColor.G * 0.1f, S.BaseColor.B * 0.1f);
+        // A lamp's body is dark; its light is the emission. An unlit lamp shows only its emission,
+        // since an unlit base colour would add itself on top of the glow.
+        const float Body = IsUnlit(*Material) ? 0.0f : 0.1f;
+        S.BaseColor = FLinearColor(S.BaseColor.R * Body, S.BaseColor.G * Body, S.BaseColor.B * Body);
     }
     else if (Material->GetVectorParameterValue(EmissiveColorName, Color))
     {
         S.EmissiveColor = Color;
         S.EmissiveCdM2 = Scalar(*Material, EmissiveStrengthName, 1.0f);
     }
-    const UMaterial* Base = Material->GetMaterial();
-    S.bUnlit = Base && Base->ShadingModel == MSM_Unlit;
+    S.bUnlit = IsUnlit(*Material);
     return S;
 }
 

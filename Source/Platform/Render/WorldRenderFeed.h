@@ -19,7 +19,7 @@
 // "Roughness", "EmissiveColor" × "EmissiveStrength" (cd/m²), and for glowing parts "Color" ×
 // "IntensidadCdM2" (cd/m²) × "Encendido" (0 off), blinking at "ParpadeoHz" on the world's clock;
 // the unlit shading model; a post-process material with "ColorFoco" / "ColorGuia" (outline colours
-// of stencil 1 and 2) and "AnchoPx" draws outlines, one with "Tinte" tints the picture. A material
+// of stencil 1 and 2) and "GrosorPx" draws outlines, one with "Tinte" tints the picture. A material
 // with the vector "EarthDir" is the star dome: its "EarthDir", "PhobosDir", "DeimosDir" (w = 1
 // shown) and "StarsIntensity" place the bodies of the sky, and its mesh is not drawn.
 

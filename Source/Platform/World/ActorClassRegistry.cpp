@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/StringUtil.h"
+#include "Platform/Physics/Character.h"
+#include "Platform/Physics/HeightmapTerrain.h"
 #include "Platform/World/CameraActor.h"
 #include "Platform/World/GameModeBase.h"
 #include "Platform/World/HUD.h"
@@ -19,7 +21,8 @@ std::vector<const UClass*>& Classes()
     static std::vector<const UClass*> Registered = {
         AActor::StaticClass(),      APawn::StaticClass(),         AController::StaticClass(),
         APlayerController::StaticClass(), AHUD::StaticClass(),    APlayerStart::StaticClass(),
-        ACameraActor::StaticClass(), AGameModeBase::StaticClass(),
+        ACameraActor::StaticClass(), AGameModeBase::StaticClass(), ACharacter::StaticClass(),
+        AHeightmapTerrain::StaticClass(),
     };
     return Registered;
 }

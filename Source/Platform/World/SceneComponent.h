@@ -21,6 +21,7 @@
 
 #include "Platform/Core/Name.h"
 #include "Platform/World/ActorComponent.h"
+#include "Platform/Physics/ComponentSweep.h"
 #include "Platform/World/BoxSphereBounds.h"
 #include "Platform/World/Transform.h"
 
@@ -106,6 +107,8 @@ enum ERelativeTransformSpace : uint8_t
     RTS_Component,
 };
 
+struct FHitResult;
+
 class USceneComponent : public UActorComponent
 {
     VL_OBJECT_BODY(USceneComponent, UActorComponent)
@@ -159,6 +162,16 @@ public:
     void SetWorldScale3D(const FVector& NewScale);
     void SetWorldTransform(const FTransform& NewTransform);
     void AddWorldOffset(const FVector& Delta) { SetWorldLocation(GetComponentLocation() + Delta); }
+    // With bSweep the component's collision shape is carried to the new place and stops short of
+    // the first block (Physics/ComponentSweep.h); OutSweepHitResult gets the hit. Without, a teleport.
+    void SetWorldLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult = nullptr,
+                          ETeleportType Teleport = ETeleportType::None);
+    void SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
+                                     FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+    void SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep = false,
+                                     FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+    void AddWorldOffset(const FVector& Delta, bool bSweep, FHitResult* OutSweepHitResult = nullptr,
+                        ETeleportType Teleport = ETeleportType::None);
     void AddWorldRotation(const FRotator& Delta);
 
     // ----- Attachment
@@ -225,6 +238,8 @@ protected:
     // The world transform went from clean to dirty (primitives tell their scenes).
     virtual void OnTransformDirtied() {}
     void OnComponentDestroyed(bool bDestroyingHierarchy) override;
+    // The sockets moved (a spring arm's end): the children follow when next read.
+    void MarkSocketsMoved();
     // Bounds changed for a reason other than a move (a new mesh): recomputed when next read.
     void MarkBoundsDirty() const { bBoundsDirty = true; }
 
