@@ -2,7 +2,8 @@
 // menu unless the first argument names one), runs the frame loop and shuts everything down in
 // order. With a display it opens the game's window and runs in real time until it is closed or the
 // game asks to exit; without one, or with "-headless", it draws offscreen with a fixed frame time.
-// "-frames=N" ends the run after N frames; a run without a window and without it ends after a few.
+// "-frames=N" ends the run after N frames; a run without a window and without it ends after a few,
+// unless it films a shot list ("VlRodaje="), which ends when the list is done.
 // A headless run draws only the frames something asks for (a screenshot, a filmed frame) unless
 // "-render=all" is given; its frame loop and world run every frame all the same.
 // Options it does not know are left to the game that reads them.
@@ -18,6 +19,7 @@
 #include "Platform/UI/UiFrameHooks.h"
 #include "Platform/World/WorldHost.h"
 #include "Vantorell/Core/VlGameClasses.h"
+#include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlGameServices.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlStartOptions.h"
@@ -75,7 +77,9 @@ int main(int argc, char** argv)
         Host.Attach(Loop);
         if (Host.Browse(FirstMap))
         {
-            const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow ? 0 : HeadlessFrames);
+            // A capture runs until its shot runner asks to exit, window or not.
+            const bool bCapture = VlGameOptions::HasValue(FCommandLine::Get(), VlGameOptions::Capture);
+            const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow || bCapture ? 0 : HeadlessFrames);
             const int32_t Frames = FrameLimit > 0 ? Loop.RunFrames(FrameLimit) : static_cast<int32_t>(Loop.Run(), Loop.GetFrameCount());
             ExitCode = Loop.GetExitCode();
             UE_LOG(LogVantorell, Display, "Vantorell: %s, %d fotogramas", bWindow ? "con ventana" : "arranque sin ventana", Frames);

@@ -4,11 +4,7 @@
 # nothing into the folder the program would have found by itself.
 #   project_dir_run.sh PROGRAM SOURCE_DIR
 set -uo pipefail
-program=$1
-source=$2
-project=$(mktemp -d)
-trap 'rm -rf "$project"' EXIT
-ln -s "$source/Content" "$project/Content"
+. "$(dirname "$0")/temp_project.sh"
 marker="$project/.antes"
 touch "$marker"
 "$program" "-ProjectDir=$project" VlCapitulo=cap12 -headless -frames=3

@@ -35,6 +35,11 @@ void FScreenshotRequest::SetDrawingViewportOpen(bool bOpen)
     bDrawingViewportOpen = bOpen;
 }
 
+bool FScreenshotRequest::IsDrawingViewportOpen()
+{
+    return bDrawingViewportOpen;
+}
+
 bool FScreenshotRequest::IsScreenshotRequested()
 {
     return !Pending().Path.empty();

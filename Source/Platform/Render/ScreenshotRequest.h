@@ -25,4 +25,6 @@ public:
 
     // For the viewport: whether a viewport that draws pixels is open.
     static void SetDrawingViewportOpen(bool bOpen);
+    // Whether a request can be served at all: false without a viewport that draws (no OpenGL).
+    static bool IsDrawingViewportOpen();
 };

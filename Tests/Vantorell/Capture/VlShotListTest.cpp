@@ -1,5 +1,7 @@
 #include "Vantorell/Capture/VlShotList.h"
 
+#include "Platform/Files/FileHelper.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -392,4 +394,18 @@ TEST(VlShotList, ShotListsOfTextsLightsAndSettings)
     ASSERT_EQ(Shot.PostProcess.size(), 2u);
     EXPECT_EQ(Shot.PostProcess[1].Numbers, (std::vector<double>{1, 0.9, 0.8}));
     EXPECT_TRUE(Shot.bPlayableAntenna && Shot.bGameSky && Shot.bVisor && !Shot.bSkipDialogue);
+}
+
+TEST(VlShotList, ShippedShotListsCanBeFilmed)
+{
+    for (const char* Chapter : {"cap12", "cap24"})
+    {
+        std::string Text;
+        ASSERT_TRUE(FFileHelper::LoadFileToString(Text, std::string(VL_TEST_DIR) + "/../Content/Datos/Rodaje/" + Chapter + ".json"))
+            << Chapter;
+        const FVlShotListRead Read = VlShotList::Read(Text);
+        EXPECT_EQ(Read.Error, EVlShotListError::None) << Chapter;
+        EXPECT_TRUE(Read.Warnings.empty()) << Chapter;
+        EXPECT_GE(Read.List.Shots.size(), 2u) << Chapter;
+    }
 }

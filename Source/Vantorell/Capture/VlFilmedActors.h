@@ -1,0 +1,82 @@
+#pragma once
+
+// What the shot runner asks of the actors it films, as narrow interfaces: the rover, the crew
+// member, the player controller, the base antenna and the in-chapter display each implement theirs,
+// and the runner finds them by casting what the world gives it (the player's pawn, the first
+// player controller, its HUD, the first antenna). An actor without the interface is left alone:
+// the steps that need it do nothing.
+
+#include "Platform/Core/Vector2D.h"
+#include "Vantorell/Audio/VlRevuMood.h"
+
+#include <string>
+
+class AActor;
+class UCameraComponent;
+
+// The rover REVU.
+class IVlFilmedRover
+{
+public:
+    virtual ~IVlFilmedRover() = default;
+
+    virtual void SetDriveInput(float Forward, float Turn) = 0;
+    // Turns the mast camera by these degrees (before the rover's look sensitivity and limits).
+    virtual void AddLookInput(float YawDeg, float PitchDeg) = 0;
+    virtual void SetMood(EVlRevuMood Mood) = 0;
+    virtual void PlayAcknowledge() = 0;
+    virtual void SetExteriorView(bool bExterior) = 0;
+    // Rests the rover on the ground under it.
+    virtual void SnapToGround() = 0;
+    // The exterior camera while the exterior view is on, else the mast camera.
+    virtual UCameraComponent* GetActiveCamera() const = 0;
+    // The mast camera's current yaw (X) and pitch (Y) in degrees.
+    virtual FVector2D GetMastYawPitchDeg() const = 0;
+};
+
+// The crew member walking the habitat.
+class IVlFilmedWalker
+{
+public:
+    virtual ~IVlFilmedWalker() = default;
+
+    virtual void SetMoveInput(const FVector2D& Input) = 0;
+    virtual void AddLookInput(float YawDeg, float PitchDeg) = 0;
+    // The camera of the member's eyes.
+    virtual UCameraComponent* GetEyeCamera() const = 0;
+};
+
+// The base antenna the controller can aim.
+class IVlFilmedAntenna
+{
+public:
+    virtual ~IVlFilmedAntenna() = default;
+
+    virtual double GetAimAzimuthDeg() const = 0;
+    virtual double GetAimElevationDeg() const = 0;
+    virtual double GetAimRateDegPerSecond() const = 0;
+};
+
+// The game's player controller.
+class IVlFilmedController
+{
+public:
+    virtual ~IVlFilmedController() = default;
+
+    // The move action's two-axis value, as if the player held it.
+    virtual void HandleMoveInput(const FVector2D& Input) = 0;
+    // Takes an antenna to aim (null lets go of it).
+    virtual void SetAimAntenna(AActor* Antenna) = 0;
+    // The antenna being aimed, or null.
+    virtual AActor* GetAimAntenna() const = 0;
+};
+
+// The in-chapter display.
+class IVlCardDisplay
+{
+public:
+    virtual ~IVlCardDisplay() = default;
+
+    // Opens the card of that name ("Ninguna" closes the open one); an unknown name opens none.
+    virtual void OpenCardByName(const std::string& CardName) = 0;
+};
