@@ -1,13 +1,14 @@
 #pragma once
 
 // What the shot runner asks of the actors it films, as narrow interfaces: the rover, the crew
-// member, the player controller, the base antenna and the in-chapter display each implement theirs,
-// and the runner finds them by casting what the world gives it (the player's pawn, the first
-// player controller, its HUD, the first antenna). An actor without the interface is left alone:
+// member, the player controller and the base antenna each implement theirs (the display its
+// IVlCardDisplay of VlDisplayControl.h), and the runner finds them by casting what the world gives
+// it (the player's pawn, the first player controller, its HUD, the first antenna). An actor without the interface is left alone:
 // the steps that need it do nothing.
 
 #include "Platform/Core/Vector2D.h"
 #include "Vantorell/Audio/VlRevuMood.h"
+#include "Vantorell/Core/VlDisplayControl.h"
 
 #include <string>
 
@@ -69,14 +70,4 @@ public:
     virtual void SetAimAntenna(AActor* Antenna) = 0;
     // The antenna being aimed, or null.
     virtual AActor* GetAimAntenna() const = 0;
-};
-
-// The in-chapter display.
-class IVlCardDisplay
-{
-public:
-    virtual ~IVlCardDisplay() = default;
-
-    // Opens the card of that name ("Ninguna" closes the open one); an unknown name opens none.
-    virtual void OpenCardByName(const std::string& CardName) = 0;
 };

@@ -22,6 +22,7 @@
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Core/VlSaveGame.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
+#include "Vantorell/Core/VlDisplayControl.h"
 #include "Vantorell/Core/VlShotRunner.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Core/VlSkyControl.h"
@@ -623,6 +624,16 @@ void AVlGameMode::OpenTourCard(const std::string& CardName)
 {
     // Cards belong to the in-chapter display and pages to the main menu's; a level without either
     // opens nothing.
+    APlayerController* Controller = GetWorld()->GetFirstPlayerController();
+    AHUD* Display = Controller != nullptr ? Controller->GetHUD() : nullptr;
+    if (IVlCardDisplay* Cards = dynamic_cast<IVlCardDisplay*>(Display))
+    {
+        Cards->OpenCardByName(CardName.empty() ? "Ninguna" : CardName);
+    }
+    else if (IVlMenuPages* Pages = dynamic_cast<IVlMenuPages*>(Display))
+    {
+        Pages->OpenPage(CardName);
+    }
 }
 
 void AVlGameMode::StartShotRunner(const std::string& ShotList)

@@ -11,6 +11,7 @@
 #include "Platform/Render/ScreenshotRequest.h"
 #include "Platform/SaveGame/SaveGameStore.h"
 #include "Platform/World/CameraActor.h"
+#include "Platform/World/HUD.h"
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/PlayerStart.h"
 #include "Platform/World/World.h"
@@ -27,6 +28,7 @@
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
+#include "Vantorell/Core/VlDisplayControl.h"
 #include "Vantorell/Core/VlSkyControl.h"
 #include "Vantorell/Narrative/VlChapterRegistry.h"
 #include "Vantorell/Narrative/VlChapterScript.h"
@@ -584,6 +586,34 @@ TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
     Frames(120);
     EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
     EXPECT_TRUE(FFrameLoop::Get().IsExitRequested());
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
+}
+
+// A display that keeps the cards it was asked to open.
+class AVlTestCardDisplay : public AHUD, public IVlCardDisplay
+{
+    VL_OBJECT_BODY(AVlTestCardDisplay, AHUD)
+public:
+    std::vector<std::string> Opened;
+    void OpenCardByName(const std::string& CardName) override { Opened.push_back(CardName); }
+};
+
+TEST_F(VlGameModeTest, TourShotOpensTheCardItsTagsNameAndAShotWithoutOneClosesIt)
+{
+    ExtraActors = [](UWorld& Level) {
+        PlaceCamera(Level, {"QA_c24_01", "HUD:Tab", "VISTA:PEON", "HUD:lero"});
+        PlaceCamera(Level, {"QA_c24_02"});
+    };
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(true);
+    StartLevel("VlTour=c24 VlTourWarmup=0 VlTourHold=0.25", {}, FName());
+    APlayerController* Player = World->GetFirstPlayerController();
+    Player->ClientSetHUD(AVlTestCardDisplay::StaticClass());
+    AVlTestCardDisplay* Display = Player->GetHUD<AVlTestCardDisplay>();
+    ASSERT_NE(Display, nullptr);
+    Frames(120);
+    EXPECT_EQ(Display->Opened, (std::vector<std::string>{"Tablero", "Ninguna"})) << "several tags join into one name";
     FScreenshotRequest::Reset();
     FScreenshotRequest::SetDrawingViewportOpen(false);
 }
