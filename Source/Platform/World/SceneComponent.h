@@ -21,8 +21,8 @@
 
 #include "Platform/Core/Name.h"
 #include "Platform/World/ActorComponent.h"
-#include "Platform/Physics/ComponentSweep.h"
 #include "Platform/Core/EnumReflection.h"
+#include "Platform/Physics/ComponentSweep.h"
 #include "Platform/World/BoxSphereBounds.h"
 #include "Platform/World/PropertyTable.h"
 #include "Platform/World/Transform.h"
