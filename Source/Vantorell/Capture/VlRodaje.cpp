@@ -27,6 +27,7 @@
 #include "Platform/World/PropertyTable.h"
 #include "Platform/World/World.h"
 #include "Vantorell/Capture/VlFilmedActors.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlLog.h"
@@ -63,6 +64,25 @@ double Now()
     return FPlatformTime::Seconds();
 }
 
+// The game's rover, seen through the runner's interface.
+class FVlFilmedRevu final : public IVlFilmedRover
+{
+public:
+    explicit FVlFilmedRevu(AVlRevuPawn& InRover) : Rover(InRover) {}
+
+    void SetDriveInput(float Forward, float Turn) override { Rover.SetDriveInput(Forward, Turn); }
+    void AddLookInput(float YawDeg, float PitchDeg) override { Rover.AddLookInput(YawDeg, PitchDeg); }
+    void SetMood(EVlRevuMood Mood) override { Rover.SetMood(Mood); }
+    void PlayAcknowledge() override { Rover.PlayAcknowledge(); }
+    void SetExteriorView(bool bExterior) override { Rover.SetExteriorView(bExterior); }
+    void SnapToGround() override { Rover.SnapToGround(); }
+    UCameraComponent* GetActiveCamera() const override { return Rover.GetActiveCamera(); }
+    FVector2D GetMastYawPitchDeg() const override { return FVector2D(Rover.GetLookYawDeg(), Rover.GetLookPitchDeg()); }
+
+private:
+    AVlRevuPawn& Rover;
+};
+
 std::string ActorLabelOrName(const AActor& Actor)
 {
     return Actor.GetActorLabel().empty() ? Actor.GetClass()->GetName() : Actor.GetActorLabel();
@@ -74,6 +94,25 @@ AVlRodaje::AVlRodaje()
     PrimaryActorTick.bCanEverTick = true;
     // After physics, so the camera is placed where the world ended up this frame.
     PrimaryActorTick.TickGroup = TG_PostPhysics;
+}
+
+IVlFilmedRover* AVlRodaje::FilmedRover(APawn* Pawn) const
+{
+    if (IVlFilmedRover* Rover = dynamic_cast<IVlFilmedRover*>(Pawn))
+    {
+        return Rover;
+    }
+    AVlRevuPawn* Revu = Cast<AVlRevuPawn>(Pawn);
+    if (Revu == nullptr)
+    {
+        return nullptr;
+    }
+    if (RevuAdapter == nullptr || RevuAdapterFor.Get() != Revu)
+    {
+        RevuAdapter = std::make_unique<FVlFilmedRevu>(*Revu);
+        RevuAdapterFor = Revu;
+    }
+    return RevuAdapter.get();
 }
 
 // ----- Start and the list -------------------------------------------------------------------------
@@ -303,7 +342,7 @@ void AVlRodaje::ResetHeldInputs()
         Filmed->HandleMoveInput(FVector2D());
     }
     APawn* Pawn = Controller->GetPawn();
-    if (IVlFilmedRover* Rover = dynamic_cast<IVlFilmedRover*>(Pawn))
+    if (IVlFilmedRover* Rover = FilmedRover(Pawn))
     {
         Rover->SetDriveInput(0.0f, 0.0f);
     }
@@ -498,7 +537,7 @@ void AVlRodaje::ApplyFrame(int32_t Frame)
         return;
     }
     APawn* Pawn = Controller->GetPawn();
-    if (IVlFilmedRover* Rover = dynamic_cast<IVlFilmedRover*>(Pawn))
+    if (IVlFilmedRover* Rover = FilmedRover(Pawn))
     {
         Rover->SetDriveInput(static_cast<float>(DriveInput.Y), static_cast<float>(DriveInput.X));
     }
@@ -524,7 +563,7 @@ void AVlRodaje::ApplyCamera(double X)
         APlayerController* Controller = GetWorld()->GetFirstPlayerController();
         APawn* Pawn = Controller != nullptr ? Controller->GetPawn() : nullptr;
         const UCameraComponent* Eyes = nullptr;
-        if (const IVlFilmedRover* Rover = dynamic_cast<const IVlFilmedRover*>(Pawn))
+        if (const IVlFilmedRover* Rover = FilmedRover(Pawn))
         {
             Eyes = Rover->GetActiveCamera();
         }
@@ -599,7 +638,7 @@ void AVlRodaje::RunCommands(int32_t Frame)
     APlayerController* Controller = GetWorld()->GetFirstPlayerController();
     IVlFilmedController* Filmed = dynamic_cast<IVlFilmedController*>(Controller);
     APawn* Pawn = Controller != nullptr ? Controller->GetPawn() : nullptr;
-    IVlFilmedRover* Rover = dynamic_cast<IVlFilmedRover*>(Pawn);
+    IVlFilmedRover* Rover = FilmedRover(Pawn);
     IVlFilmedWalker* Walker = dynamic_cast<IVlFilmedWalker*>(Pawn);
     for (const FVlShotCommand& Command : Shot->Commands)
     {
@@ -819,7 +858,7 @@ void AVlRodaje::PlacePawn(const FVlShotPawnSpec& Spec)
         }
         return;
     }
-    IVlFilmedRover* Rover = dynamic_cast<IVlFilmedRover*>(Pawn);
+    IVlFilmedRover* Rover = FilmedRover(Pawn);
     if (Rover == nullptr)
     {
         return;

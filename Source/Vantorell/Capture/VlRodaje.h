@@ -21,11 +21,13 @@
 #include "Platform/Core/Vector2D.h"
 #include "Platform/Json/Json.h"
 #include "Platform/World/Actor.h"
+#include "Vantorell/Capture/VlFilmedActors.h"
 #include "Vantorell/Capture/VlShotList.h"
 #include "Vantorell/Capture/VlShotStaging.h"
 #include "Vantorell/Core/VlShotRunner.h"
 #include "Vantorell/Sim/VlSkyTable.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -127,6 +129,8 @@ private:
     // Counts the image of the last request as missing when the request has ended without it.
     void CheckLastImage();
     void RunConsoleCommand(const std::string& Command);
+    // The pawn as a rover the runner can drive: its own interface, or the game's rover; else null.
+    IVlFilmedRover* FilmedRover(APawn* Pawn) const;
 
     // Staging
     void ApplyFrame(int32_t Frame);
@@ -184,4 +188,7 @@ private:
     std::vector<FScaledLight> ScaledLights;
     std::vector<FScaledMaterial> ScaledMaterials;
     std::vector<TWeakObjectPtr<USceneComponent>> HiddenComponents;
+    // The game's rover speaks the runner's interface through this, remade when the pawn changes.
+    mutable std::unique_ptr<IVlFilmedRover> RevuAdapter;
+    mutable TWeakObjectPtr<APawn> RevuAdapterFor;
 };
