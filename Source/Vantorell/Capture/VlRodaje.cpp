@@ -539,7 +539,7 @@ void AVlRodaje::ApplyFrame(int32_t Frame)
     APawn* Pawn = Controller->GetPawn();
     if (IVlFilmedRover* Rover = FilmedRover(Pawn))
     {
-        Rover->SetDriveInput(static_cast<float>(DriveInput.Y), static_cast<float>(DriveInput.X));
+        Rover->SetDriveInput(VlShotStaging::ToFloat(DriveInput.Y), VlShotStaging::ToFloat(DriveInput.X));
     }
     else if (IVlFilmedWalker* Walker = dynamic_cast<IVlFilmedWalker*>(Pawn))
     {
@@ -650,8 +650,8 @@ void AVlRodaje::RunCommands(int32_t Frame)
             const double Weight = VlShotStaging::LookIncrementWeight(Frame, Start, Command.LastFrame);
             if (Command.Numbers.size() >= 2 && Weight != 0.0)
             {
-                const float Yaw = static_cast<float>(Weight * Command.Numbers[0]);
-                const float Pitch = static_cast<float>(Weight * Command.Numbers[1]);
+                const float Yaw = VlShotStaging::ToFloat(Weight * Command.Numbers[0]);
+                const float Pitch = VlShotStaging::ToFloat(Weight * Command.Numbers[1]);
                 if (Rover != nullptr)
                 {
                     Rover->AddLookInput(Yaw, Pitch);
@@ -851,8 +851,8 @@ void AVlRodaje::PlacePawn(const FVlShotPawnSpec& Spec)
         Walker->SetMoveInput(FVector2D());
         if (Spec.YawDeg || Spec.PitchDeg)
         {
-            const float Yaw = static_cast<float>(Spec.YawDeg.value_or(0.0));
-            const float Pitch = static_cast<float>(Spec.PitchDeg.value_or(0.0));
+            const float Yaw = VlShotStaging::ToFloat(Spec.YawDeg.value_or(0.0));
+            const float Pitch = VlShotStaging::ToFloat(Spec.PitchDeg.value_or(0.0));
             Controller->SetControlRotation(FRotator(Pitch, Yaw, 0.0));
             Pawn->SetActorRotation(FRotator(0.0, Yaw, 0.0));
         }
@@ -876,8 +876,8 @@ void AVlRodaje::PlacePawn(const FVlShotPawnSpec& Spec)
     if (Spec.MastYawPitchDeg)
     {
         const FVector2D Mast = Rover->GetMastYawPitchDeg();
-        Rover->AddLookInput(static_cast<float>(Spec.MastYawPitchDeg->first - Mast.X),
-                            static_cast<float>(Spec.MastYawPitchDeg->second - Mast.Y));
+        Rover->AddLookInput(VlShotStaging::ToFloat(Spec.MastYawPitchDeg->first - Mast.X),
+                            VlShotStaging::ToFloat(Spec.MastYawPitchDeg->second - Mast.Y));
     }
     EVlRevuMood Mood = EVlRevuMood::Atento;
     if (VlEnum::FromName(Spec.Mood, Mood))
@@ -890,7 +890,7 @@ void AVlRodaje::ScaleLights(const std::vector<FVlShotLight>& Lights)
 {
     for (const FVlShotLight& Entry : Lights)
     {
-        const float Factor = static_cast<float>(Entry.Factor);
+        const float Factor = VlShotStaging::ToFloat(Entry.Factor);
         for (TActorIterator<AActor> It(GetWorld()); It; ++It)
         {
             if (!VlString::ContainsIgnoreCase(ActorLabelOrName(**It), Entry.Contains))

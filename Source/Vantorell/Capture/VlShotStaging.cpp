@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -38,6 +39,12 @@ std::vector<double> BlendNumbers(const std::vector<double>& A, const std::vector
     return Numbers;
 }
 } // namespace
+
+float VlShotStaging::ToFloat(double Value)
+{
+    constexpr double Largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(Value, -Largest, Largest));
+}
 
 double VlShotStaging::SmoothStep(double U)
 {
@@ -103,8 +110,8 @@ FVlShotCameraPose VlShotStaging::EvaluateCameraKeys(const std::vector<FVlShotCam
 FVector VlShotStaging::SkyDirection(double AzimuthDeg, double ElevationDeg)
 {
     // Single precision, as the sky computes its own directions, so a camera aimed at a body finds it.
-    const float Azimuth = static_cast<float>(AzimuthDeg * DegToRad);
-    const float Elevation = static_cast<float>(ElevationDeg * DegToRad);
+    const float Azimuth = ToFloat(AzimuthDeg * DegToRad);
+    const float Elevation = ToFloat(ElevationDeg * DegToRad);
     const float Horizontal = std::cos(Elevation);
     return FVector(Horizontal * std::sin(Azimuth), -Horizontal * std::cos(Azimuth), std::sin(Elevation));
 }
@@ -140,8 +147,8 @@ FVlShotDepthOfField VlShotStaging::DepthOfField(double FStop, double FocusDistan
     FVlShotDepthOfField Field;
     if (FStop > 0.0 && FocusDistanceCm > 0.0 && FocusDistanceCm < MaxFocusDistanceCm)
     {
-        Field.FStop = static_cast<float>(FStop);
-        Field.FocalDistanceCm = static_cast<float>(FocusDistanceCm);
+        Field.FStop = ToFloat(FStop);
+        Field.FocalDistanceCm = ToFloat(FocusDistanceCm);
     }
     return Field;
 }
@@ -162,7 +169,7 @@ std::vector<FVlShotCameraKey> VlShotStaging::ResolveCameraKeys(const std::vector
         if (Spec.LookAzimuthElevationDeg)
         {
             const auto [Azimuth, Elevation] = *Spec.LookAzimuthElevationDeg;
-            Key.LookAt = Key.Position + SkyDirection(static_cast<float>(Azimuth), Elevation) * SkyLookDistanceCm;
+            Key.LookAt = Key.Position + SkyDirection(ToFloat(Azimuth), Elevation) * SkyLookDistanceCm;
         }
         else if (Spec.LookAt)
         {

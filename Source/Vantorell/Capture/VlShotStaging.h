@@ -75,6 +75,10 @@ inline constexpr double MaxFocusDistanceCm = 500'000.0;
 // The sunrise search's step through the ephemeris table: two minutes, in days.
 inline constexpr double SunriseStepDays = 1.0 / 720.0;
 
+// A number of the file as a float, held to the float range: a shot list may hold 1e300, and a
+// double beyond the range does not convert.
+float ToFloat(double Value);
+
 // u²(3 − 2u).
 double SmoothStep(double U);
 // x moved toward SmoothStep(x) by Smoothing (0 constant pace, 1 fully eased).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -348,4 +349,14 @@ TEST(VlShotStaging, ShotFractionRunsFromFirstToLastFrame)
     EXPECT_EQ(VlShotStaging::ShotFraction(9, 10), 1.0);
     EXPECT_EQ(VlShotStaging::ShotFraction(3, 1), 0.0);
     EXPECT_DOUBLE_EQ(VlShotStaging::ShotFraction(3, 7), 0.5);
+}
+
+TEST(VlShotStaging, NumbersBeyondTheFloatRangeAreHeldToIt)
+{
+    const FVlShotDepthOfField Field = VlShotStaging::DepthOfField(1e300, 1000.0);
+    EXPECT_EQ(Field.FStop, std::numeric_limits<float>::max());
+    EXPECT_EQ(VlShotStaging::ToFloat(-1e300), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(VlShotStaging::ToFloat(0.25), 0.25f);
+    const FVector Direction = VlShotStaging::SkyDirection(1e300, -1e300);
+    EXPECT_TRUE(std::isfinite(Direction.X) && std::isfinite(Direction.Y) && std::isfinite(Direction.Z));
 }
