@@ -15,6 +15,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class UObject;
 class UClass;
@@ -298,6 +299,33 @@ T* UObject::GetTypedOuter() const
     }
     return nullptr;
 }
+
+// Objects an actor or component keeps alive for as long as it lives (a dynamic material instance
+// made in it). They are freed with their keeper and can be reported gone with it.
+class FOwnedObjects
+{
+public:
+    template <typename T>
+    T* Add(TUniqueObjectPtr<T> Object)
+    {
+        T* Raw = Object.get();
+        if (Raw != nullptr)
+        {
+            Objects.emplace_back(std::move(Object));
+        }
+        return Raw;
+    }
+    void MarkAllAsGarbage()
+    {
+        for (const TUniqueObjectPtr<UObject>& Object : Objects)
+        {
+            Object->MarkAsGarbage();
+        }
+    }
+
+private:
+    std::vector<TUniqueObjectPtr<UObject>> Objects;
+};
 
 // Deferred destruction. While any scope is open, objects let go by their owners are marked as
 // garbage and queued; closing the outermost scope frees them in the order they were let go.

@@ -1,11 +1,13 @@
 #pragma once
 
-// AActor: an object placed in a world, with a transform, tags, a label and an optional tick.
+// AActor: an object placed in a world, with components, a transform, tags, a label and an optional
+// tick.
 //
 // Life of an actor: the world constructs it (SpawnActor or a level file), sets its transform, label,
-// tags and level properties, calls OnConstruction, then BeginPlay — at once when the world is
-// already playing, else when the world begins play. Destroy calls EndPlay and reports the actor gone
-// at once; the world frees it after the frame. Only the world creates and owns actors.
+// tags and level properties, registers its components, calls OnConstruction, then BeginPlay (its
+// components' first) — at once when the world is already playing, else when the world begins play.
+// Destroy calls EndPlay, ends and unregisters the components and reports actor and components gone
+// at once; the world frees them after the frame. Only the world creates and owns actors.
 //
 //   class AVlTaskSite : public AActor
 //   {
@@ -14,17 +16,25 @@
 //       AVlTaskSite() { PrimaryActorTick.bCanEverTick = true; PrimaryActorTick.TickInterval = 0.2f; }
 //       void Tick(float DeltaSeconds) override;
 //   };
+//
+// The actor's transform is its root component's world transform; an actor without a root keeps
+// a transform of its own.
 
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Json/Json.h"
+#include "Platform/World/ActorComponent.h"
+#include "Platform/World/TickFunction.h"
 #include "Platform/World/Transform.h"
 
 #include <string>
 #include <vector>
 
 class UGameInstance;
+class USceneComponent;
 class UWorld;
+struct FAttachmentTransformRules;
+struct FDetachmentTransformRules;
 
 enum class EEndPlayReason : uint8_t
 {
@@ -35,33 +45,12 @@ enum class EEndPlayReason : uint8_t
     Quit,
 };
 
-// How an actor ticks. Change it in the constructor; the enabled state may change at any time.
-struct FActorTickFunction
-{
-    bool bCanEverTick = false;
-    bool bStartWithTickEnabled = true;
-    // Also tick while the world is paused.
-    bool bTickEvenWhenPaused = false;
-    // 0 ticks every frame; otherwise at most once per this many seconds of game time, with the time
-    // since the last tick.
-    float TickInterval = 0.0f;
-
-    bool IsTickFunctionEnabled() const { return bEnabled; }
-
-private:
-    friend class AActor;
-    friend class UWorld;
-    bool bEnabled = false;
-    // Seconds gathered since the last tick.
-    float PendingSeconds = 0.0f;
-    bool bHasTicked = false;
-};
-
 class AActor : public UObject
 {
     VL_OBJECT_BODY(AActor, UObject)
 public:
     AActor() = default;
+    ~AActor() override;
 
     FActorTickFunction PrimaryActorTick;
     // Ordered: some readers give the first tag a meaning (the shot name of a tour camera).
@@ -90,6 +79,75 @@ public:
     // a class reads its own keys and leaves the others.
     virtual void ReadLevelProperties(const VlJson::FValue& Properties) {}
 
+    // ----- Components
+
+    // Creates a component owned by this actor, for the constructor: it is registered when the actor
+    // finishes spawning.
+    template <typename T>
+    T* CreateDefaultSubobject(FName SubobjectName)
+    {
+        return static_cast<T*>(AddComponentObject(NewObject<T>(this), SubobjectName));
+    }
+    // Creates a component owned by this actor at run time; the caller attaches it, sets it up and
+    // calls RegisterComponent. Same as CreateDefaultSubobject before the actor has finished spawning.
+    template <typename T>
+    T* NewComponent(FName Name)
+    {
+        return CreateDefaultSubobject<T>(Name);
+    }
+
+    // The first live component of Class (or derived), in creation order; null when none.
+    UActorComponent* FindComponentByClass(const UClass* Class) const;
+    template <typename T>
+    T* FindComponentByClass() const
+    {
+        return static_cast<T*>(FindComponentByClass(T::StaticClass()));
+    }
+    // The live components of class T (or derived), in creation order, appended to Out.
+    template <typename T>
+    void GetComponents(std::vector<T*>& OutComponents) const
+    {
+        for (const TUniqueObjectPtr<UActorComponent>& Component : OwnedComponents)
+        {
+            if (IsValid(Component.get()) && Component->template IsA<T>())
+            {
+                OutComponents.push_back(static_cast<T*>(Component.get()));
+            }
+        }
+    }
+    // Every live component in creation order.
+    std::vector<UActorComponent*> GetComponents() const;
+    // The first live component with that sub-object name; null when none.
+    UActorComponent* FindComponentByName(FName Name) const;
+
+    USceneComponent* GetRootComponent() const { return RootComponent; }
+    // Makes one of this actor's scene components the root; refused (false) for a component of
+    // another actor. A first root takes the actor's transform as its world transform.
+    bool SetRootComponent(USceneComponent* NewRoot);
+
+    // Keeps Object (a dynamic material instance, say) alive as long as this actor.
+    template <typename T>
+    T* AddOwnedObject(TUniqueObjectPtr<T> Object)
+    {
+        return OwnedObjects.Add(std::move(Object));
+    }
+
+    // Registers the components made so far that register themselves (spawning does this).
+    void RegisterAllComponents();
+
+    // Hides every primitive of the actor in game (render state only; the components keep their flags).
+    void SetActorHiddenInGame(bool bNewHidden);
+    bool IsHidden() const { return bHidden; }
+    // Off: every primitive of the actor is left out of collision whatever its own settings.
+    void SetActorEnableCollision(bool bNewEnable);
+    bool GetActorEnableCollision() const { return bActorEnableCollision; }
+
+    // Attaches the root to a component of another actor (or detaches it); false without a root.
+    bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& Rules, FName SocketName = NAME_None);
+    bool AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& Rules, FName SocketName = NAME_None);
+    void DetachFromActor(const FDetachmentTransformRules& Rules);
+    AActor* GetAttachParentActor() const;
+
     // ----- Tick
 
     void SetActorTickEnabled(bool bEnabled);
@@ -112,28 +170,50 @@ public:
 
     // ----- Transform (world positions in cm)
 
-    const FTransform& GetActorTransform() const { return Transform; }
-    void SetActorTransform(const FTransform& NewTransform) { Transform = NewTransform; }
-    FVector GetActorLocation() const { return Transform.Location; }
-    void SetActorLocation(const FVector& Location) { Transform.Location = Location; }
-    FRotator GetActorRotation() const { return Transform.Rotation; }
-    void SetActorRotation(const FRotator& Rotation) { Transform.Rotation = Rotation; }
+    const FTransform& GetActorTransform() const;
+    void SetActorTransform(const FTransform& NewTransform);
+    FVector GetActorLocation() const;
+    void SetActorLocation(const FVector& Location);
+    FRotator GetActorRotation() const;
+    FQuat GetActorQuat() const { return GetActorTransform().GetRotation(); }
+    void SetActorRotation(const FRotator& Rotation);
     void SetActorLocationAndRotation(const FVector& Location, const FRotator& Rotation);
-    FVector GetActorScale3D() const { return Transform.Scale3D; }
-    void SetActorScale3D(const FVector& Scale) { Transform.Scale3D = Scale; }
-    FVector GetActorForwardVector() const { return Transform.Rotation.Vector(); }
+    FVector GetActorScale3D() const { return GetActorTransform().GetScale3D(); }
+    void SetActorScale3D(const FVector& Scale);
+    FVector GetActorForwardVector() const { return GetActorTransform().GetForwardVector(); }
+    FVector GetActorRightVector() const { return GetActorTransform().GetRightVector(); }
+    FVector GetActorUpVector() const { return GetActorTransform().GetUpVector(); }
+    void AddActorWorldOffset(const FVector& Delta) { SetActorLocation(GetActorLocation() + Delta); }
+    void AddActorWorldRotation(const FRotator& Delta);
+    void AddActorLocalOffset(const FVector& Delta);
+    void AddActorLocalRotation(const FRotator& Delta);
 
 private:
     friend class UWorld;
+    friend class UActorComponent;
 
     // Runs the engine side of a tick: interval bookkeeping, then Tick.
     void TickActor(float DeltaSeconds);
+    UActorComponent* AddComponentObject(TUniqueObjectPtr<UActorComponent> Component, FName Name);
+    void OnComponentDestroyed(UActorComponent& Component);
+    // Frees the components destroyed one by one; not while the world walks them.
+    void PurgeDestroyedComponents();
+    // Ends play of the components, unregisters them and reports them gone (the actor's end).
+    void EndComponents(EEndPlayReason Reason);
 
     TWeakObjectPtr<UWorld> World;
     TWeakObjectPtr<AActor> Owner;
+    std::vector<TUniqueObjectPtr<UActorComponent>> OwnedComponents;
+    FOwnedObjects OwnedObjects;
+    USceneComponent* RootComponent = nullptr;
+    // The transform of an actor without a root; the rotator as given, so it reads back exactly.
     FTransform Transform;
+    FRotator Rotation;
     std::string Label;
     bool bBegunPlay = false;
     bool bBeingDestroyed = false;
     bool bEndPlayCalled = false;
+    bool bHidden = false;
+    bool bActorEnableCollision = true;
+    bool bHasDestroyedComponents = false;
 };

@@ -62,14 +62,14 @@ APawn* AGameModeBase::RestartPlayer(AController* Controller)
         return nullptr;
     }
     const AActor* Start = ChoosePlayerStart(Controller);
-    const FTransform Where = Start != nullptr ? FTransform(Start->GetActorLocation(), Start->GetActorRotation())
-                                              : FTransform::Identity;
-    APawn* Pawn = World->SpawnActor<APawn>(DefaultPawnClass, Where);
+    const FVector Location = Start != nullptr ? Start->GetActorLocation() : FVector::ZeroVector;
+    const FRotator Rotation = Start != nullptr ? Start->GetActorRotation() : FRotator::ZeroRotator;
+    APawn* Pawn = World->SpawnActor<APawn>(DefaultPawnClass, Location, Rotation);
     if (Pawn == nullptr)
     {
         return nullptr;
     }
-    Controller->SetControlRotation(Where.Rotation);
+    Controller->SetControlRotation(Rotation);
     Controller->Possess(Pawn);
     return Pawn;
 }

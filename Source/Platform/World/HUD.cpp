@@ -6,6 +6,8 @@ AHUD::AHUD()
 {
     PrimaryActorTick.bCanEverTick = true;
     PrimaryActorTick.bTickEvenWhenPaused = true;
+    // After everything it shows has moved this frame.
+    PrimaryActorTick.TickGroup = TG_PostUpdateWork;
 }
 
 APlayerController* AHUD::GetOwningPlayerController() const

@@ -38,15 +38,15 @@ FLevelActorEntry ReadEntry(const VlJson::FValue& Object)
     double Triple[3] = {0.0, 0.0, 0.0};
     if (ReadTriple(Object, "Location", Triple))
     {
-        Entry.Transform.Location = FVector(Triple[0], Triple[1], Triple[2]);
+        Entry.Location = FVector(Triple[0], Triple[1], Triple[2]);
     }
     if (ReadTriple(Object, "Rotation", Triple))
     {
-        Entry.Transform.Rotation = FRotator(Triple[0], Triple[1], Triple[2]);
+        Entry.Rotation = FRotator(Triple[0], Triple[1], Triple[2]);
     }
     if (ReadTriple(Object, "Scale", Triple))
     {
-        Entry.Transform.Scale3D = FVector(Triple[0], Triple[1], Triple[2]);
+        Entry.Scale3D = FVector(Triple[0], Triple[1], Triple[2]);
     }
     if (const VlJson::FValue* Tags = VlJson::FindArray(Object, "Tags"))
     {
@@ -125,11 +125,12 @@ int32_t VlLevelFile::SpawnActors(UWorld& World, const FLevelDescription& Level)
         FActorSpawnParameters Parameters;
         Parameters.Label = Entry.Label;
         Parameters.bDeferConstruction = true;
-        AActor* Actor = World.SpawnActor(Class, Entry.Transform, Parameters);
+        AActor* Actor = World.SpawnActor(Class, Entry.Location, Entry.Rotation, Parameters);
         if (Actor == nullptr)
         {
             continue;
         }
+        Actor->SetActorScale3D(Entry.Scale3D);
         for (const std::string& Tag : Entry.Tags)
         {
             Actor->Tags.emplace_back(Tag);

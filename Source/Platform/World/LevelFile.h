@@ -27,7 +27,9 @@ struct FLevelActorEntry
 {
     std::string ClassName;
     std::string Label;
-    FTransform Transform;
+    FVector Location = FVector::ZeroVector;
+    FRotator Rotation = FRotator::ZeroRotator;
+    FVector Scale3D = FVector::OneVector;
     std::vector<std::string> Tags;
     VlJson::FValue Properties = VlJson::FValue::object();
 };

@@ -26,6 +26,12 @@ bool IsSafePart(std::string_view Part)
 
 std::string FPackageName::GetLevelFilePath(std::string_view PackageName)
 {
+    const std::string Base = GetContentFileBase(PackageName);
+    return Base.empty() ? Base : Base + ".json";
+}
+
+std::string FPackageName::GetContentFileBase(std::string_view PackageName)
+{
     if (!VlString::StartsWithIgnoreCase(PackageName, GameRoot))
     {
         return {};
@@ -51,7 +57,7 @@ std::string FPackageName::GetLevelFilePath(std::string_view PackageName)
         }
         Start = Slash + 1;
     }
-    return FPaths::ProjectContentDir() + std::string(Rest) + ".json";
+    return FPaths::ProjectContentDir() + std::string(Rest);
 }
 
 bool FPackageName::DoesPackageExist(std::string_view PackageName)

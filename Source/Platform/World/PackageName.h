@@ -12,6 +12,10 @@ struct FPackageName
     // content folder (empty parts, ".", "..", back-slashes, drive letters).
     static std::string GetLevelFilePath(std::string_view PackageName);
 
+    // The content file of a package without its extension ("/Game/REVU/Mallas/SM_Cuerpo.SM_Cuerpo"
+    // -> "<content>/REVU/Mallas/SM_Cuerpo"); empty under the same rules as GetLevelFilePath.
+    static std::string GetContentFileBase(std::string_view PackageName);
+
     // A level file exists for the package.
     static bool DoesPackageExist(std::string_view PackageName);
 

@@ -3,6 +3,7 @@
 #include "Platform/Core/GameInstance.h"
 #include "Platform/World/GameModeBase.h"
 #include "Platform/World/PlayerController.h"
+#include "Platform/World/PrimitiveComponent.h"
 #include "Platform/World/WorldLog.h"
 
 #include <algorithm>
@@ -45,6 +46,18 @@ std::string UWorld::GetMapName() const
 
 AActor* UWorld::SpawnActor(const UClass* Class, const FTransform& Transform, const FActorSpawnParameters& Parameters)
 {
+    return SpawnActorPlaced(Class, Transform, nullptr, Parameters);
+}
+
+AActor* UWorld::SpawnActor(const UClass* Class, const FVector& Location, const FRotator& Rotation,
+                           const FActorSpawnParameters& Parameters)
+{
+    return SpawnActorPlaced(Class, FTransform(Location, Rotation), &Rotation, Parameters);
+}
+
+AActor* UWorld::SpawnActorPlaced(const UClass* Class, const FTransform& Transform, const FRotator* ExactRotation,
+                                 const FActorSpawnParameters& Parameters)
+{
     if (bEnded || Class == nullptr || !Class->IsChildOf(AActor::StaticClass()))
     {
         UE_LOG(LogWorld, Warning, "Mundo: no se puede crear un actor de la clase %s",
@@ -60,7 +73,11 @@ AActor* UWorld::SpawnActor(const UClass* Class, const FTransform& Transform, con
     AActor* Actor = static_cast<AActor*>(Object.release());
     Actors.emplace_back(Actor);
     Actor->World = this;
-    Actor->Transform = Transform;
+    Actor->SetActorTransform(Transform);
+    if (ExactRotation != nullptr)
+    {
+        Actor->SetActorRotation(*ExactRotation);
+    }
     Actor->Owner = Parameters.Owner;
     Actor->Label = !Parameters.Label.empty() ? Parameters.Label
                                              : ShortClassName(*Class) + "_" + std::to_string(SpawnCount);
@@ -80,7 +97,14 @@ void UWorld::FinishSpawning(AActor* Actor)
     {
         return;
     }
-    Actor->OnConstruction(Actor->Transform);
+    Actor->RegisterAllComponents();
+    Actor->OnConstruction(Actor->GetActorTransform());
+    if (!IsValid(Actor))
+    {
+        return;
+    }
+    // Components made by OnConstruction register too.
+    Actor->RegisterAllComponents();
     if (bBegunPlay && IsValid(Actor))
     {
         BeginActorPlay(*Actor);
@@ -144,7 +168,20 @@ void UWorld::BeginActorPlay(AActor& Actor)
     }
     Actor.bBegunPlay = true;
     FObjectFrame::FDeferScope DeferDestruction;
-    Actor.BeginPlay();
+    // The components first, so the actor's BeginPlay finds them playing. By index: a BeginPlay may
+    // add components, which begin play when registered.
+    for (size_t Index = 0; Index < Actor.OwnedComponents.size() && !Actor.bBeingDestroyed; ++Index)
+    {
+        UActorComponent* Component = Actor.OwnedComponents[Index].get();
+        if (IsValid(Component) && Component->IsRegistered())
+        {
+            Component->BeginComponentPlay();
+        }
+    }
+    if (!Actor.bBeingDestroyed)
+    {
+        Actor.BeginPlay();
+    }
 }
 
 void UWorld::EndActorPlay(AActor& Actor, EEndPlayReason Reason)
@@ -159,6 +196,7 @@ void UWorld::EndActorPlay(AActor& Actor, EEndPlayReason Reason)
     {
         Actor.EndPlay(Reason);
     }
+    Actor.EndComponents(Reason);
     TimerManager->ClearAllTimersForObject(&Actor);
 }
 
@@ -196,6 +234,13 @@ void UWorld::PurgeDestroyedActors()
         return;
     }
     std::erase_if(Actors, [](const TUniqueObjectPtr<AActor>& Actor) { return Actor == nullptr || Actor->bBeingDestroyed; });
+    for (const TUniqueObjectPtr<AActor>& Actor : Actors)
+    {
+        if (Actor->bHasDestroyedComponents)
+        {
+            Actor->PurgeDestroyedComponents();
+        }
+    }
 }
 
 void UWorld::Tick(float DeltaSeconds)
@@ -214,23 +259,171 @@ void UWorld::Tick(float DeltaSeconds)
     {
         FObjectFrame::FDeferScope DeferDestruction;
         ++WalkDepth;
-        const size_t Count = Actors.size();
-        for (size_t Index = 0; Index < Count && !bEnded; ++Index)
+        for (int32_t Group = 0; Group < NumTickingGroups && !bEnded; ++Group)
         {
-            AActor* Actor = Actors[Index].get();
-            if (!IsValid(Actor) || !Actor->bBegunPlay || !Actor->PrimaryActorTick.bEnabled)
-            {
-                continue;
-            }
-            if (bIsPaused && !Actor->PrimaryActorTick.bTickEvenWhenPaused)
-            {
-                continue;
-            }
-            Actor->TickActor(DeltaSeconds);
+            TickGroup(static_cast<ETickingGroup>(Group), DeltaSeconds);
         }
         --WalkDepth;
     }
     PurgeDestroyedActors();
+}
+
+void UWorld::TickGroup(ETickingGroup Group, float DeltaSeconds)
+{
+    const ELevelTick TickType = bIsPaused ? LEVELTICK_PauseTick : LEVELTICK_All;
+    // Actors spawned during the group tick from the next frame on.
+    const size_t Count = Actors.size();
+    for (size_t Index = 0; Index < Count && !bEnded; ++Index)
+    {
+        AActor* Actor = Actors[Index].get();
+        if (!IsValid(Actor) || !Actor->bBegunPlay)
+        {
+            continue;
+        }
+        const FActorTickFunction& ActorTick = Actor->PrimaryActorTick;
+        if (ActorTick.bEnabled && ActorTick.TickGroup == Group && (!bIsPaused || ActorTick.bTickEvenWhenPaused))
+        {
+            Actor->TickActor(DeltaSeconds);
+        }
+        // By index, re-checking the actor: a tick may destroy it or add components.
+        for (size_t ComponentIndex = 0; ComponentIndex < Actor->OwnedComponents.size() && IsValid(Actor); ++ComponentIndex)
+        {
+            UActorComponent* Component = Actor->OwnedComponents[ComponentIndex].get();
+            if (!IsValid(Component) || !Component->bRegistered || !Component->bBegunPlay)
+            {
+                continue;
+            }
+            const FActorComponentTickFunction& ComponentTick = Component->PrimaryComponentTick;
+            if (ComponentTick.bEnabled && ComponentTick.TickGroup == Group && (!bIsPaused || ComponentTick.bTickEvenWhenPaused))
+            {
+                Component->TickFromWorld(DeltaSeconds, TickType);
+            }
+        }
+    }
+}
+
+template <typename FNotify>
+void UWorld::ForEachListener(FNotify&& Notify)
+{
+    ++ListenerCallDepth;
+    for (size_t Index = 0; Index < SceneListeners.size(); ++Index)
+    {
+        if (IWorldSceneListener* Listener = SceneListeners[Index])
+        {
+            Notify(*Listener);
+        }
+    }
+    if (--ListenerCallDepth == 0 && bListenerRemoved)
+    {
+        bListenerRemoved = false;
+        std::erase(SceneListeners, nullptr);
+    }
+}
+
+void UWorld::AddSceneListener(IWorldSceneListener* Listener)
+{
+    if (Listener == nullptr || std::find(SceneListeners.begin(), SceneListeners.end(), Listener) != SceneListeners.end())
+    {
+        return;
+    }
+    SceneListeners.push_back(Listener);
+    for (UPrimitiveComponent* Primitive : PrimitiveSlots)
+    {
+        if (Primitive != nullptr)
+        {
+            Listener->OnPrimitiveRegistered(*Primitive);
+        }
+    }
+    for (const TUniqueObjectPtr<AActor>& Actor : Actors)
+    {
+        for (const TUniqueObjectPtr<UActorComponent>& Component : Actor->OwnedComponents)
+        {
+            if (Component->IsRegistered() && !Component->IsA<UPrimitiveComponent>())
+            {
+                Listener->OnComponentRegistered(*Component);
+            }
+        }
+    }
+}
+
+void UWorld::RemoveSceneListener(IWorldSceneListener* Listener)
+{
+    const auto Found = std::find(SceneListeners.begin(), SceneListeners.end(), Listener);
+    if (Found == SceneListeners.end() || Listener == nullptr)
+    {
+        return;
+    }
+    if (ListenerCallDepth > 0)
+    {
+        *Found = nullptr;
+        bListenerRemoved = true;
+        return;
+    }
+    SceneListeners.erase(Found);
+}
+
+void UWorld::RegisterComponentWithWorld(UActorComponent& Component)
+{
+    UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(&Component);
+    if (Primitive == nullptr)
+    {
+        ForEachListener([&](IWorldSceneListener& Listener) { Listener.OnComponentRegistered(Component); });
+        return;
+    }
+    if (!FreePrimitiveSlots.empty())
+    {
+        Primitive->SceneSlot = FreePrimitiveSlots.back();
+        FreePrimitiveSlots.pop_back();
+        PrimitiveSlots[static_cast<size_t>(Primitive->SceneSlot)] = Primitive;
+    }
+    else
+    {
+        Primitive->SceneSlot = static_cast<int32_t>(PrimitiveSlots.size());
+        PrimitiveSlots.push_back(Primitive);
+    }
+    ForEachListener([&](IWorldSceneListener& Listener) { Listener.OnPrimitiveRegistered(*Primitive); });
+}
+
+void UWorld::UnregisterComponentWithWorld(UActorComponent& Component)
+{
+    UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(&Component);
+    if (Primitive == nullptr)
+    {
+        ForEachListener([&](IWorldSceneListener& Listener) { Listener.OnComponentUnregistered(Component); });
+        return;
+    }
+    if (Primitive->SceneSlot < 0)
+    {
+        return;
+    }
+    ForEachListener([&](IWorldSceneListener& Listener) { Listener.OnPrimitiveUnregistered(*Primitive); });
+    PrimitiveSlots[static_cast<size_t>(Primitive->SceneSlot)] = nullptr;
+    FreePrimitiveSlots.push_back(Primitive->SceneSlot);
+    Primitive->SceneSlot = -1;
+}
+
+void UWorld::NotifyPrimitiveTransformChanged(UPrimitiveComponent& Primitive)
+{
+    if (Primitive.SceneSlot >= 0)
+    {
+        ForEachListener([&](IWorldSceneListener& Listener) { Listener.OnPrimitiveTransformChanged(Primitive); });
+    }
+}
+
+void UWorld::NotifyPrimitiveRenderStateChanged(UPrimitiveComponent& Primitive)
+{
+    if (Primitive.SceneSlot >= 0)
+    {
+        ForEachListener([&](IWorldSceneListener& Listener) { Listener.OnPrimitiveRenderStateChanged(Primitive); });
+    }
+}
+
+void UWorld::NotifyPrimitiveCollisionChanged(UPrimitiveComponent& Primitive)
+{
+    if (Primitive.SceneSlot >= 0)
+    {
+        ForEachListener([&](IWorldSceneListener& Listener) { Listener.OnPrimitiveCollisionChanged(Primitive); });
+    }
 }
 
 void UWorld::TickTimers(float DeltaSeconds)

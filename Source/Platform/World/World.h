@@ -10,7 +10,12 @@
 //   World->Tick(1.0f / 60.0f); World->TickTimers(1.0f / 60.0f);
 //   World->EndWorld(EEndPlayReason::Quit);
 //
-// Actors are kept in spawn order; iteration skips actors being destroyed. Game thread only.
+// Actors are kept in spawn order; iteration skips actors being destroyed. The world ticks them by
+// tick group (TickFunction.h), each actor followed by its components.
+//
+// Scenes (the picture, collision) follow the world's components through IWorldSceneListener
+// (SceneListener.h): registered primitives sit in a table of stable slots, and every registration,
+// move, render-state or collision change is told to the listeners as it happens. Game thread only.
 
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Object.h"
@@ -18,6 +23,7 @@
 #include "Platform/Physics/CollisionShape.h"
 #include "Platform/Physics/CollisionTypes.h"
 #include "Platform/World/Actor.h"
+#include "Platform/World/SceneListener.h"
 #include "Platform/World/TimerManager.h"
 
 #include <memory>
@@ -27,6 +33,7 @@
 class AGameModeBase;
 class APlayerController;
 class FCollisionScene;
+class UPrimitiveComponent;
 struct FHitResult;
 struct FOverlapResult;
 class FWorldHost;
@@ -78,6 +85,20 @@ public:
     {
         return Cast<T>(SpawnActor(Class, Transform, Parameters));
     }
+    // Same, placed at Location with Rotation kept exactly as given (GetActorRotation reads it back).
+    AActor* SpawnActor(const UClass* Class, const FVector& Location, const FRotator& Rotation,
+                       const FActorSpawnParameters& Parameters = {});
+    template <typename T>
+    T* SpawnActor(const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& Parameters = {})
+    {
+        return Cast<T>(SpawnActor(T::StaticClass(), Location, Rotation, Parameters));
+    }
+    template <typename T>
+    T* SpawnActor(const UClass* Class, const FVector& Location, const FRotator& Rotation,
+                  const FActorSpawnParameters& Parameters = {})
+    {
+        return Cast<T>(SpawnActor(Class, Location, Rotation, Parameters));
+    }
     // Ends a deferred spawn: OnConstruction, then BeginPlay when the world is playing.
     void FinishSpawning(AActor* Actor);
 
@@ -115,6 +136,23 @@ public:
     float GetDeltaSeconds() const { return DeltaSecondsOfFrame; }
 
     FTimerManager& GetTimerManager() { return *TimerManager; }
+
+    // ----- Scenes
+
+    // Adds a scene listener; it hears at once of every component already registered (primitives
+    // in slot order, then the others in actor order). Adding it twice does nothing.
+    void AddSceneListener(IWorldSceneListener* Listener);
+    // Safe from inside a listener call.
+    void RemoveSceneListener(IWorldSceneListener* Listener);
+    // The primitive table: slot i holds the registered primitive with GetSceneSlot() == i, or null
+    // for a free slot. Slots are reused after an unregister.
+    const std::vector<UPrimitiveComponent*>& GetPrimitiveSlots() const { return PrimitiveSlots; }
+    int32_t NumRegisteredPrimitives() const { return static_cast<int32_t>(PrimitiveSlots.size() - FreePrimitiveSlots.size()); }
+
+    // Called by primitives when they change (their setters); tell the listeners.
+    void NotifyPrimitiveTransformChanged(UPrimitiveComponent& Primitive);
+    void NotifyPrimitiveRenderStateChanged(UPrimitiveComponent& Primitive);
+    void NotifyPrimitiveCollisionChanged(UPrimitiveComponent& Primitive);
 
     // ----- Game mode and players
 
@@ -167,7 +205,16 @@ private:
     void EndActorPlay(AActor& Actor, EEndPlayReason Reason);
     // Frees the actors that were destroyed; not while actors are being walked.
     void PurgeDestroyedActors();
+    void TickGroup(ETickingGroup Group, float DeltaSeconds);
+    AActor* SpawnActorPlaced(const UClass* Class, const FTransform& Transform, const FRotator* ExactRotation,
+                             const FActorSpawnParameters& Parameters);
+    // Calls Notify on every listener; listeners removed meanwhile are skipped.
+    template <typename FNotify>
+    void ForEachListener(FNotify&& Notify);
+    void RegisterComponentWithWorld(UActorComponent& Component);
+    void UnregisterComponentWithWorld(UActorComponent& Component);
     friend class AActor;
+    friend class UActorComponent;
 
     TWeakObjectPtr<UGameInstance> GameInstance;
     // Declared before the actors, so it outlives the components that keep bodies in it.
@@ -184,6 +231,11 @@ private:
     std::unique_ptr<FTimerManager> TimerManager = std::make_unique<FTimerManager>();
     TWeakObjectPtr<AGameModeBase> GameMode;
     std::vector<TWeakObjectPtr<APlayerController>> PlayerControllers;
+    std::vector<IWorldSceneListener*> SceneListeners;
+    std::vector<UPrimitiveComponent*> PrimitiveSlots;
+    std::vector<int32_t> FreePrimitiveSlots;
+    int32_t ListenerCallDepth = 0;
+    bool bListenerRemoved = false;
     uint64_t SpawnCount = 0;
     double TimeSeconds = 0.0;
     double RealTimeSeconds = 0.0;

@@ -132,12 +132,12 @@ TEST(LevelFile, ReadsTransformsTagsAndPropertiesAndDropsEntriesWithoutClass)
     ASSERT_TRUE(Level.has_value());
     EXPECT_EQ(Level->GameModeClassName, "AGameModeBase");
     ASSERT_EQ(Level->Actors.size(), 2u);
-    EXPECT_EQ(Level->Actors[0].Transform.Location, FVector(1, 2, 3));
-    EXPECT_EQ(Level->Actors[0].Transform.Rotation, FRotator(4, 5, 6));
-    EXPECT_EQ(Level->Actors[0].Transform.Scale3D, FVector(2, 2, 2));
+    EXPECT_EQ(Level->Actors[0].Location, FVector(1, 2, 3));
+    EXPECT_EQ(Level->Actors[0].Rotation, FRotator(4, 5, 6));
+    EXPECT_EQ(Level->Actors[0].Scale3D, FVector(2, 2, 2));
     EXPECT_EQ(Level->Actors[0].Tags, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(VlJson::GetIntOr(Level->Actors[0].Properties, "K", 0), 1);
-    EXPECT_EQ(Level->Actors[1].Transform.Location, FVector::ZeroVector);
+    EXPECT_EQ(Level->Actors[1].Location, FVector::ZeroVector);
     EXPECT_FALSE(VlLevelFile::Parse("[1, 2]").has_value());
 }
 
