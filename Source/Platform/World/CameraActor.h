@@ -4,7 +4,6 @@
 // order, so the first one can name the shot.
 
 #include "Platform/World/Actor.h"
-#include "Platform/World/MinimalViewInfo.h"
 
 class ACameraActor : public AActor
 {
@@ -13,13 +12,6 @@ public:
     ACameraActor() = default;
 
     float FieldOfViewDeg = 90.0f;
-
-    // Its eyes with its field of view (or its active camera component when one was added).
-    void CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult) override
-    {
-        OutResult.FOV = FieldOfViewDeg;
-        AActor::CalcCamera(DeltaTime, OutResult);
-    }
 
     // Level property "FieldOfView" in degrees.
     void ReadLevelProperties(const VlJson::FValue& Properties) override

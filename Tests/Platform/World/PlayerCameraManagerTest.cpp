@@ -1,5 +1,4 @@
 #include "Platform/Core/GameInstance.h"
-#include "Platform/World/CameraActor.h"
 #include "Platform/World/CameraComponent.h"
 #include "Platform/World/Pawn.h"
 #include "Platform/World/PlayerCameraManager.h"
@@ -28,6 +27,20 @@ public:
     UCameraComponent* Camera = nullptr;
 };
 
+// A placed camera: a camera component as its root.
+class ATestPlacedCamera : public AActor
+{
+    VL_OBJECT_BODY(ATestPlacedCamera, AActor)
+public:
+    ATestPlacedCamera()
+    {
+        Camera = CreateDefaultSubobject<UCameraComponent>("Camara");
+        SetRootComponent(Camera);
+        Camera->FieldOfView = 60.0f;
+    }
+    UCameraComponent* Camera = nullptr;
+};
+
 // A world with a player, its pawn at the origin (eyes 64 cm up) and a camera 1000 cm east.
 class PlayerCameraManagerTest : public ::testing::Test
 {
@@ -37,8 +50,7 @@ protected:
         Player = World->SpawnActor<APlayerController>();
         Pawn = World->SpawnActor<APawn>();
         Player->Possess(Pawn);
-        Camera = World->SpawnActor<ACameraActor>(FTransform(FVector(1000, 0, 64), FRotator(0, 90, 0)));
-        Camera->FieldOfViewDeg = 60.0f;
+        Camera = World->SpawnActor<ATestPlacedCamera>(FTransform(FVector(1000, 0, 64), FRotator(0, 90, 0)));
         World->BeginPlay();
         Frame(0.25f);
     }
@@ -50,7 +62,7 @@ protected:
     TUniqueObjectPtr<UWorld> World = UWorld::CreateWorld(Game.get(), "/Game/Maps/L_Vista");
     APlayerController* Player = nullptr;
     APawn* Pawn = nullptr;
-    ACameraActor* Camera = nullptr;
+    ATestPlacedCamera* Camera = nullptr;
 };
 } // namespace
 
