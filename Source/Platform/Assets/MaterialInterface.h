@@ -13,7 +13,8 @@
 // names the surface shader knows: "Color" and "BaseColor" (albedo), "EmissiveColor",
 // "EmissiveStrength", "Roughness", "Metallic", "Opacity", and the glowing parts' "IntensidadCdM2"
 // (emitted luminance in cd/m2), "Encendido" (0 off, 1 on) and "ParpadeoHz" (blink frequency; the
-// shader blinks from game time, 0 is steady).
+// shader blinks from game time, 0 is steady). The outline pass ("Contorno") reads "ColorFoco" for
+// custom-depth stencil 1, "ColorGuia" for stencil 2 and "GrosorPx", the line width in pixels.
 
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Object.h"

@@ -1,6 +1,9 @@
 #include "Platform/Assets/StaticMesh.h"
 
+#include "Platform/Core/StringUtil.h"
+
 #include <algorithm>
+#include <string_view>
 
 void UStaticMesh::Build()
 {
@@ -95,9 +98,12 @@ const FStaticMeshSocket* UStaticMesh::FindSocket(FName SocketName) const
     {
         return nullptr;
     }
+    const std::string& Wanted = SocketName.ToString();
+    const std::string_view Bare =
+        VlString::StartsWithIgnoreCase(Wanted, "SOCKET_") ? std::string_view(Wanted).substr(7) : std::string_view(Wanted);
     for (const FStaticMeshSocket& Socket : Sockets)
     {
-        if (Socket.SocketName == SocketName)
+        if (Socket.SocketName == SocketName || VlString::EqualsIgnoreCase(Socket.SocketName.ToString(), Bare))
         {
             return &Socket;
         }

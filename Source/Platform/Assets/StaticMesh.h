@@ -65,6 +65,9 @@ public:
     std::vector<FStaticMeshSection> Sections;
     std::vector<FStaticMaterial> StaticMaterials;
     std::vector<FStaticMeshSocket> Sockets;
+    // Simple collision: the points of each convex piece the mesh file gives ("UCX_" nodes), in the
+    // mesh's frame. Empty when the file has none.
+    std::vector<std::vector<FVector>> ConvexHulls;
 
     // Checks the arrays and computes the bounds (see the header).
     void Build();
@@ -83,11 +86,16 @@ public:
     // The slot's default material; null for a slot out of range.
     UMaterialInterface* GetMaterial(int32_t MaterialIndex) const;
     int32_t GetMaterialIndex(FName MaterialSlotName) const;
-    // Null when the mesh has no socket of that name (compared ignoring case).
+    // Null when the mesh has no socket of that name (compared ignoring case; the mesh file's
+    // "SOCKET_" prefix may be given or left out).
     const FStaticMeshSocket* FindSocket(FName SocketName) const;
+
+    // Keeps a material the mesh file defined, for as long as the mesh lives.
+    UMaterial* AddOwnedMaterial(TUniqueObjectPtr<UMaterial> Material) { return OwnedMaterials.Add(std::move(Material)); }
 
 private:
     std::string PathName;
     std::string Name;
     FBox LocalBox;
+    FOwnedObjects OwnedMaterials;
 };

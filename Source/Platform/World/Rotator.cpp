@@ -41,8 +41,8 @@ double FRotator::ClampAxis(double AngleDeg)
     {
         Angle += 360.0;
     }
-    // fmod of a tiny negative angle plus 360 rounds to 360 itself.
-    return Angle >= 360.0 ? 0.0 : Angle;
+    // fmod of a tiny negative angle plus 360 rounds to 360 itself; adding zero turns -0 into 0.
+    return Angle >= 360.0 ? 0.0 : Angle + 0.0;
 }
 
 double FRotator::NormalizeAxis(double AngleDeg)
