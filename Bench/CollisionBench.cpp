@@ -1,13 +1,19 @@
 // Cost of one rover frame of collision: four vertical ground probes and one swept move of the
-// rover's box body over a 256 × 256 heightfield (1 m cells) with 200 static boxes strewn on it.
-// Target: under 0.1 ms per frame.
+// rover's box body over a 256 × 256 heightfield (1 m cells) with 200 static boxes strewn on it, on
+// the collision scene itself and through the world's calls on components. Target: under 0.1 ms per
+// frame.
 
 #include <benchmark/benchmark.h>
 
 #include "Platform/Physics/CollisionProfile.h"
 #include "Platform/Physics/CollisionScene.h"
+#include "Platform/Physics/HeightfieldComponent.h"
 #include "Platform/Physics/HitResult.h"
+#include "Platform/Physics/ShapeComponent.h"
 #include "Platform/Core/RandomStream.h"
+#include "Platform/World/Pawn.h"
+#include "Platform/World/Rotator.h"
+#include "Platform/World/World.h"
 
 #include <cmath>
 #include <memory>
@@ -46,7 +52,7 @@ struct FRoverSite
             const double X = Random.FRandRange(0, (Samples - 1) * CellCm);
             const double Y = Random.FRandRange(0, (Samples - 1) * CellCm);
             Rock.Location = {X, Y, Field->GetHeightAt(X, Y)};
-            Rock.Rotation = FRotator(0, Random.FRandRange(0, 360), 0);
+            Rock.Rotation = FQuat(FRotator(0, Random.FRandRange(0, 360), 0));
             Scene.AddBody(Rock);
         }
 
@@ -100,11 +106,99 @@ static void BM_RoverCollisionFrame(benchmark::State& State)
         FCollisionQueryParams MoveParams;
         MoveParams.AddIgnoredComponent(Site.RoverKey());
         FHitResult Hit;
-        benchmark::DoNotOptimize(Site.Scene.Sweep(Hit, Rover.Location, Target, FRotator(0, YawDeg, 0), FCollisionShape::MakeBox({120, 120, 40}), Move,
+        benchmark::DoNotOptimize(Site.Scene.Sweep(Hit, Rover.Location, Target, FQuat(FRotator(0, YawDeg, 0)), FCollisionShape::MakeBox({120, 120, 40}), Move,
                          MoveParams));
         // Blocked or not, the rover goes on round its circle so every frame does the same work.
         Rover.Location = Target;
-        Site.Scene.SetBodyPose(Site.Rover, Rover.Location, FRotator(0, YawDeg, 0));
+        Site.Scene.SetBodyPose(Site.Rover, Rover.Location, FQuat(FRotator(0, YawDeg, 0)));
     }
 }
 BENCHMARK(BM_RoverCollisionFrame)->Unit(benchmark::kMicrosecond);
+
+namespace
+{
+class ABenchBlock : public AActor
+{
+    VL_OBJECT_BODY(ABenchBlock, AActor)
+public:
+    ABenchBlock()
+    {
+        Box = CreateDefaultSubobject<UBoxComponent>("Caja");
+        SetRootComponent(Box);
+        Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
+    }
+    UBoxComponent* Box = nullptr;
+};
+
+class ABenchGround : public AActor
+{
+    VL_OBJECT_BODY(ABenchGround, AActor)
+public:
+    ABenchGround()
+    {
+        Ground = CreateDefaultSubobject<UHeightfieldComponent>("Suelo");
+        SetRootComponent(Ground);
+        Ground->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
+    }
+    UHeightfieldComponent* Ground = nullptr;
+};
+
+class ABenchRover : public APawn
+{
+    VL_OBJECT_BODY(ABenchRover, APawn)
+public:
+    ABenchRover()
+    {
+        Body = CreateDefaultSubobject<UBoxComponent>("Colision");
+        SetRootComponent(Body);
+        Body->SetBoxExtent({120, 120, 40});
+        Body->SetCollisionProfileName(UCollisionProfile::Pawn_ProfileName);
+    }
+    UBoxComponent* Body = nullptr;
+};
+} // namespace
+
+// The same frame through the world's own calls, as the rover makes it: four ground probes by object
+// type and SetActorLocationAndRotation with sweep on its box component.
+static void BM_RoverFrameThroughTheWorld(benchmark::State& State)
+{
+    FRoverSite Site;
+    TUniqueObjectPtr<UWorld> World = UWorld::CreateWorld(nullptr, "/Game/Maps/L_Prueba");
+    World->SpawnActor<ABenchGround>()->Ground->SetHeightfield(Site.Heights);
+    FRandomStream Random(1203);
+    for (int32_t Index = 0; Index < 200; ++Index)
+    {
+        const double X = Random.FRandRange(0, (Samples - 1) * CellCm);
+        const double Y = Random.FRandRange(0, (Samples - 1) * CellCm);
+        ABenchBlock* Rock = World->SpawnActor<ABenchBlock>(
+            FTransform(FVector(X, Y, Site.Heights->GetHeightAt(X, Y)), FRotator(0, Random.FRandRange(0, 360), 0)));
+        Rock->Box->SetBoxExtent({Random.FRandRange(20, 80), Random.FRandRange(20, 80), Random.FRandRange(20, 60)});
+    }
+    ABenchRover* Rover = World->SpawnActor<ABenchRover>(FTransform(FVector(12800, 12800, Site.Heights->GetHeightAt(12800, 12800) + 82)));
+    World->BeginPlay();
+    const FVector Corners[4] = {{92, -103, 0}, {92, 103, 0}, {-92, -103, 0}, {-92, 103, 0}};
+    const FCollisionQueryParams Params(FName("VlRevuSuelo"), false, Rover);
+    double YawDeg = 0.0;
+    for (auto _ : State)
+    {
+        YawDeg += 0.2;
+        const FQuat Yaw(FRotator(0, YawDeg, 0));
+        const FVector Location = Rover->GetActorLocation();
+        const FVector Desired = Location + Yaw.GetForwardVector() * (80.0 / 60.0);
+        for (const FVector& Corner : Corners)
+        {
+            const FVector Probe = Desired + Yaw.RotateVector(Corner);
+            FHitResult Hit;
+            benchmark::DoNotOptimize(World->LineTraceSingleByObjectType(Hit, {Probe.X, Probe.Y, Location.Z + 250},
+                                                                        {Probe.X, Probe.Y, Location.Z - 800},
+                                                                        FCollisionObjectQueryParams(ECC_WorldStatic), Params));
+        }
+        FHitResult Hit;
+        // Teleported back onto the circle afterwards, so every frame does the same work.
+        const FVector Target(Desired.X, Desired.Y, Site.Heights->GetHeightAt(Desired.X, Desired.Y) + 82.0);
+        benchmark::DoNotOptimize(Rover->SetActorLocationAndRotation(Target, FRotator(0, YawDeg, 0), true, &Hit));
+        Rover->SetActorLocationAndRotation(Target, FRotator(0, YawDeg, 0));
+    }
+    World->EndWorld(EEndPlayReason::Quit);
+}
+BENCHMARK(BM_RoverFrameThroughTheWorld)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
 // The communications service's save section: the record converts as any record must, and the
-// service takes whatever section reads, then delivers what is in flight.
+// service loads exactly the sections it accepts, then delivers what is in flight.
 
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/Ticker.h"
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         TUniqueObjectPtr<UGameInstance> GameInstance = NewObject<UGameInstance>(nullptr);
         GameInstance->Init({UVlMissionClock::StaticClass(), UVlCommsSubsystem::StaticClass()});
         UVlCommsSubsystem* Comms = GameInstance->GetSubsystem<UVlCommsSubsystem>();
-        VlFuzz::Check(Comms->LoadSectionJson(Text), "the service takes a section that reads");
+        const bool bAccepted = Comms->CanLoadSectionJson(Text);
+        VlFuzz::Check(Comms->LoadSectionJson(Text) == bAccepted, "the service loads what it accepts");
         const std::string Saved = Comms->SaveSectionJson();
         VlFuzz::Check(Comms->LoadSectionJson(Saved), "the service takes its own section");
         GetMissionClock(GameInstance.get())->AdvanceBy(3600.0, FText::GetEmpty());

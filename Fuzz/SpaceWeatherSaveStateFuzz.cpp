@@ -1,6 +1,6 @@
 // The space-weather service's save section: the record converts as any record must, and the
-// service (on the shipped event answers and a few hours of each dose series) takes whatever section
-// reads, replays a day from it, and saves a section it takes again.
+// service (on the shipped event answers and a few hours of each dose series) loads exactly the
+// sections it accepts, replays a day from what it holds, and saves a section it takes again.
 
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/Ticker.h"
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         TUniqueObjectPtr<UGameInstance> GameInstance = NewObject<UGameInstance>(nullptr);
         GameInstance->Init({UVlMissionClock::StaticClass(), UVlSpaceWeatherSubsystem::StaticClass()});
         UVlSpaceWeatherSubsystem* SpaceWeather = GameInstance->GetSubsystem<UVlSpaceWeatherSubsystem>();
-        VlFuzz::Check(SpaceWeather->LoadSectionJson(Text), "the service takes a section that reads");
+        const bool bAccepted = SpaceWeather->CanLoadSectionJson(Text);
+        VlFuzz::Check(SpaceWeather->LoadSectionJson(Text) == bAccepted, "the service loads what it accepts");
         UVlMissionClock* Clock = GetMissionClock(GameInstance.get());
         // From the anchor when it lies within the mission, so that the replayed events are reached.
         const double AnchorSeconds = SpaceWeather->GetState().AnchorMissionSeconds;

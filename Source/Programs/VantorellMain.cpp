@@ -3,6 +3,8 @@
 // order. With a display it opens the game's window and runs in real time until it is closed or the
 // game asks to exit; without one, or with "-headless", it draws offscreen with a fixed frame time.
 // "-frames=N" ends the run after N frames; a run without a window and without it ends after a few.
+// A headless run draws only the frames something asks for (a screenshot, a filmed frame) unless
+// "-render=all" is given; its frame loop and world run every frame all the same.
 // Options it does not know are left to the game that reads them.
 
 #include "Platform/Audio/AudioDevice.h"
@@ -41,7 +43,10 @@ int main(int argc, char** argv)
     {
         CommandLineArguments.push_back(Argument.c_str());
     }
+    // First of all: the project folder is fixed the first time a path is asked for, and
+    // "-ProjectDir=" must be on the command line by then.
     FCommandLine::SetFromArguments(static_cast<int>(CommandLineArguments.size()), CommandLineArguments.data());
+    const std::string FirstMap = VlStartOptions::FirstMap(Start, FCommandLine::Get());
     VlLog::StartFileLog(FPaths::ProjectDir());
 
     int32_t ExitCode = 0;
@@ -52,7 +57,11 @@ int main(int argc, char** argv)
 
         FFrameLoop& Loop = FFrameLoop::Get();
         FVlViewportClient Viewport;
-        const bool bWindow = Viewport.Open(Loop, {FVlViewport::ChooseKind(Start.bHeadless)}) == EVlViewportKind::Window;
+        FVlViewport::FOptions ViewportOptions{FVlViewport::ChooseKind(Start.bHeadless)};
+        std::string RenderMode;
+        FParse::Value(FCommandLine::Get(), "-render=", RenderMode);
+        ViewportOptions.bDrawOnlyAskedFrames = ViewportOptions.Kind != EVlViewportKind::Window && RenderMode != "all";
+        const bool bWindow = Viewport.Open(Loop, ViewportOptions) == EVlViewportKind::Window;
         if (!bWindow)
         {
             Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
@@ -64,7 +73,7 @@ int main(int argc, char** argv)
 
         FWorldHost Host(Game.get());
         Host.Attach(Loop);
-        if (Host.Browse(Start.MapUrl))
+        if (Host.Browse(FirstMap))
         {
             const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow ? 0 : HeadlessFrames);
             const int32_t Frames = FrameLimit > 0 ? Loop.RunFrames(FrameLimit) : static_cast<int32_t>(Loop.Run(), Loop.GetFrameCount());
@@ -73,7 +82,7 @@ int main(int argc, char** argv)
         }
         else
         {
-            UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", Start.MapUrl.c_str());
+            UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", FirstMap.c_str());
             ExitCode = 1;
         }
         Host.EndWorld(EEndPlayReason::Quit);

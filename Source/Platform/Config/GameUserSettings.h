@@ -1,8 +1,8 @@
 #pragma once
 
 // The machine user's own settings, kept in the user-settings ini
-// ("<project>/Saved/Config/GameUserSettings.ini"), apart from any saved game. There is no
-// renderer to apply the quality level to yet, so applying only stores it.
+// ("<project>/Saved/Config/GameUserSettings.ini"), apart from any saved game. The viewport's world
+// renderer takes the quality level at every frame it draws (shadow-map size, resolution scale).
 
 #include <cstdint>
 #include <string>

@@ -23,7 +23,7 @@ FVector Horizontal(const FVector& V)
 bool Sweep(const FCharacterMotionBody& Body, const FVector& From, const FVector& To, FHitResult& OutHit)
 {
     FCollisionQueryFilter Filter = FCollisionQueryFilter::ByChannel(Body.ObjectType, FCollisionResponseParams(Body.Responses));
-    return Body.Scene->Sweep(OutHit, From, To, FRotator::ZeroRotator, Body.Shape(), Filter, Body.Params);
+    return Body.Scene->Sweep(OutHit, From, To, FQuat::Identity, Body.Shape(), Filter, Body.Params);
 }
 
 bool IsWalkable(const FCharacterMotionSettings& Settings, const FVector& Normal)
@@ -300,7 +300,7 @@ bool VlCharacterMotion::FindFreeLocation(const FCharacterMotionBody& Body, const
     {
         FVector Normal;
         double Depth = 0.0;
-        if (!Body.Scene->FindPenetration(Trial, FRotator::ZeroRotator, Shape, Filter, Body.Params, Normal, Depth))
+        if (!Body.Scene->FindPenetration(Trial, FQuat::Identity, Shape, Filter, Body.Params, Normal, Depth))
         {
             OutLocation = Trial;
             return true;
@@ -311,7 +311,7 @@ bool VlCharacterMotion::FindFreeLocation(const FCharacterMotionBody& Body, const
     for (double Rise = Body.Radius; Rise <= 4.0 * Body.HalfHeight; Rise += Body.Radius)
     {
         const FVector Above = Location + FVector(0, 0, Rise);
-        if (!Body.Scene->Overlap(nullptr, Above, FRotator::ZeroRotator, Shape, Filter, Body.Params))
+        if (!Body.Scene->Overlap(nullptr, Above, FQuat::Identity, Shape, Filter, Body.Params))
         {
             OutLocation = Above;
             return true;

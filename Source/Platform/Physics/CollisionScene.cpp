@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr double PenetrationToleranceCm = 0.05;
 constexpr double GrazeCosine = 1e-4;
 // Collision margin of the shapes made here: small next to centimetre-sized features.
 constexpr btScalar ShapeMarginCm = 0.04f;
+// Hulls of more points than this are reduced.
+constexpr size_t MaxHullPoints = 64;
 
 btVector3 ToBt(const FVector& V)
 {
@@ -35,24 +38,14 @@ FVector FromBt(const btVector3& V)
     return {V.x(), V.y(), V.z()};
 }
 
-// Rotation matrix of a rotator: its columns are the rotated X (forward), Y (right) and Z (up) axes.
-btMatrix3x3 RotationMatrix(const FRotator& R)
+btQuaternion ToBt(const FQuat& Q)
 {
-    constexpr double DegToRad = 3.14159265358979323846 / 180.0;
-    const double SP = std::sin(R.Pitch * DegToRad), CP = std::cos(R.Pitch * DegToRad);
-    const double SY = std::sin(R.Yaw * DegToRad), CY = std::cos(R.Yaw * DegToRad);
-    const double SR = std::sin(R.Roll * DegToRad), CR = std::cos(R.Roll * DegToRad);
-    const FVector X(CP * CY, CP * SY, SP);
-    const FVector Y(SR * SP * CY - CR * SY, SR * SP * SY + CR * CY, -SR * CP);
-    const FVector Z(-(CR * SP * CY + SR * SY), CY * SR - CR * SP * SY, CR * CP);
-    return btMatrix3x3(static_cast<btScalar>(X.X), static_cast<btScalar>(Y.X), static_cast<btScalar>(Z.X),
-                       static_cast<btScalar>(X.Y), static_cast<btScalar>(Y.Y), static_cast<btScalar>(Z.Y),
-                       static_cast<btScalar>(X.Z), static_cast<btScalar>(Y.Z), static_cast<btScalar>(Z.Z));
+    return {static_cast<btScalar>(Q.X), static_cast<btScalar>(Q.Y), static_cast<btScalar>(Q.Z), static_cast<btScalar>(Q.W)};
 }
 
-btTransform ToBtTransform(const FVector& Location, const FRotator& Rotation)
+btTransform ToBtTransform(const FVector& Location, const FQuat& Rotation)
 {
-    return btTransform(RotationMatrix(Rotation), ToBt(Location));
+    return btTransform(ToBt(Rotation.GetNormalized()), ToBt(Location));
 }
 
 // The query shape as a convex the library can sweep; null for a line.
@@ -175,6 +168,23 @@ struct FCollisionScene::FImpl
             }
             Hull->recalcLocalAabb();
             Hull->setMargin(ShapeMarginCm);
+            // A query costs a pass over the hull's points: a mesh's many vertices are cut down to
+            // the few that span it.
+            if (Source.Points.size() > MaxHullPoints)
+            {
+                btShapeHull Reduced(Hull.get());
+                if (Reduced.buildHull(Hull->getMargin()) && Reduced.numVertices() > 3)
+                {
+                    auto Small = std::make_unique<btConvexHullShape>();
+                    for (int32_t Index = 0; Index < Reduced.numVertices(); ++Index)
+                    {
+                        Small->addPoint(Reduced.getVertexPointer()[Index], false);
+                    }
+                    Small->recalcLocalAabb();
+                    Small->setMargin(ShapeMarginCm);
+                    Hull = std::move(Small);
+                }
+            }
             OutShape = std::move(Hull);
             return true;
         }
@@ -401,7 +411,7 @@ void FCollisionScene::RemoveBody(FCollisionBodyId Id)
     --Impl->Count;
 }
 
-void FCollisionScene::SetBodyPose(FCollisionBodyId Id, const FVector& Location, const FRotator& Rotation)
+void FCollisionScene::SetBodyPose(FCollisionBodyId Id, const FVector& Location, const FQuat& Rotation)
 {
     if (FImpl::FEntry* Entry = Impl->Find(Id))
     {
@@ -562,7 +572,7 @@ bool FCollisionScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
     return true;
 }
 
-bool FCollisionScene::Sweep(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rotation,
+bool FCollisionScene::Sweep(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rotation,
                             const FCollisionShape& Shape, const FCollisionQueryFilter& Filter,
                             const FCollisionQueryParams& Params) const
 {
@@ -572,8 +582,7 @@ bool FCollisionScene::Sweep(FHitResult& OutHit, const FVector& Start, const FVec
         return LineTrace(OutHit, Start, End, Filter, Params);
     }
     OutHit.Init(Start, End);
-    const btMatrix3x3 Basis = RotationMatrix(Rotation);
-    const btTransform From(Basis, ToBt(Start));
+    const btTransform From = ToBtTransform(Start, Rotation);
     if (Params.bFindInitialOverlaps &&
         FImpl::ReportDeepest(OutHit, Impl->Contacts(*Probe, From, Filter, Params, true)))
     {
@@ -590,7 +599,7 @@ bool FCollisionScene::Sweep(FHitResult& OutHit, const FVector& Start, const FVec
     Sweep.Filter = &Filter;
     Sweep.Params = &Params;
     Sweep.Direction = ToBt(Delta / Length);
-    Impl->World.convexSweepTest(Probe.get(), From, btTransform(Basis, ToBt(End)), Sweep, 0.0f);
+    Impl->World.convexSweepTest(Probe.get(), From, ToBtTransform(End, Rotation), Sweep, 0.0f);
     if (Sweep.HitObject == nullptr)
     {
         return false;
@@ -607,7 +616,7 @@ bool FCollisionScene::Sweep(FHitResult& OutHit, const FVector& Start, const FVec
     return true;
 }
 
-bool FCollisionScene::Overlap(std::vector<FOverlapResult>* OutOverlaps, const FVector& Location, const FRotator& Rotation,
+bool FCollisionScene::Overlap(std::vector<FOverlapResult>* OutOverlaps, const FVector& Location, const FQuat& Rotation,
                               const FCollisionShape& Shape, const FCollisionQueryFilter& Filter,
                               const FCollisionQueryParams& Params) const
 {
@@ -619,7 +628,7 @@ bool FCollisionScene::Overlap(std::vector<FOverlapResult>* OutOverlaps, const FV
     const std::unique_ptr<btConvexShape> Probe =
         MakeQueryShape(Shape.IsNearlyZero() ? FCollisionShape::MakeSphere(0.01) : Shape);
     const std::vector<FImpl::FPenetration> Found =
-        Impl->Contacts(*Probe, btTransform(RotationMatrix(Rotation), ToBt(Location)), Filter, Params, false);
+        Impl->Contacts(*Probe, ToBtTransform(Location, Rotation), Filter, Params, false);
     bool bAnyBlocking = false;
     for (const FImpl::FPenetration& P : Found)
     {
@@ -633,14 +642,14 @@ bool FCollisionScene::Overlap(std::vector<FOverlapResult>* OutOverlaps, const FV
     return bAnyBlocking;
 }
 
-bool FCollisionScene::FindPenetration(const FVector& Location, const FRotator& Rotation, const FCollisionShape& Shape,
+bool FCollisionScene::FindPenetration(const FVector& Location, const FQuat& Rotation, const FCollisionShape& Shape,
                                       const FCollisionQueryFilter& Filter, const FCollisionQueryParams& Params,
                                       FVector& OutNormal, double& OutDepth) const
 {
     const std::unique_ptr<btConvexShape> Probe =
         MakeQueryShape(Shape.IsNearlyZero() ? FCollisionShape::MakeSphere(0.01) : Shape);
     FHitResult Hit(Location, Location);
-    if (!FImpl::ReportDeepest(Hit, Impl->Contacts(*Probe, btTransform(RotationMatrix(Rotation), ToBt(Location)), Filter, Params, true)))
+    if (!FImpl::ReportDeepest(Hit, Impl->Contacts(*Probe, ToBtTransform(Location, Rotation), Filter, Params, true)))
     {
         return false;
     }

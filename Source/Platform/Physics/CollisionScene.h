@@ -26,7 +26,7 @@
 #include "Platform/Physics/CollisionShape.h"
 #include "Platform/Physics/CollisionTypes.h"
 #include "Platform/Physics/Heightfield.h"
-#include "Platform/World/Rotator.h"
+#include "Platform/World/Quat.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,7 +75,7 @@ struct FCollisionBody
 {
     FCollisionBodyShape Shape;
     FVector Location = FVector::ZeroVector;
-    FRotator Rotation = FRotator::ZeroRotator;
+    FQuat Rotation = FQuat::Identity;
     ECollisionEnabled CollisionEnabled = ECollisionEnabled::QueryAndPhysics;
     ECollisionChannel ObjectType = ECC_WorldStatic;
     FCollisionResponseContainer Responses;
@@ -130,7 +130,7 @@ public:
     // is not valid, a convex hull of no points).
     FCollisionBodyId AddBody(const FCollisionBody& Body);
     void RemoveBody(FCollisionBodyId Id);
-    void SetBodyPose(FCollisionBodyId Id, const FVector& Location, const FRotator& Rotation);
+    void SetBodyPose(FCollisionBodyId Id, const FVector& Location, const FQuat& Rotation);
     // Object type, responses and whether queries see the body; the shape and pose stay.
     void SetBodyCollision(FCollisionBodyId Id, ECollisionEnabled Enabled, ECollisionChannel ObjectType,
                           const FCollisionResponseContainer& Responses);
@@ -150,16 +150,16 @@ public:
     // the shape starts inside (deeper than 0.05 cm) is a hit at time 0 with bStartPenetrating, its
     // Normal the way out. Contacts the shape only grazes or moves away from do not block. A line or
     // zero-size shape is a line trace.
-    bool Sweep(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rotation,
+    bool Sweep(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rotation,
                const FCollisionShape& Shape, const FCollisionQueryFilter& Filter, const FCollisionQueryParams& Params) const;
     // The bodies the shape overlaps at a pose (one entry per body, blocking or overlapping);
     // OutOverlaps may be null. True when one of them blocks.
-    bool Overlap(std::vector<FOverlapResult>* OutOverlaps, const FVector& Location, const FRotator& Rotation,
+    bool Overlap(std::vector<FOverlapResult>* OutOverlaps, const FVector& Location, const FQuat& Rotation,
                  const FCollisionShape& Shape, const FCollisionQueryFilter& Filter, const FCollisionQueryParams& Params) const;
 
     // How far a shape at a pose reaches into the blocking bodies around it: the deepest penetration
     // and the direction out of it. False when it is free.
-    bool FindPenetration(const FVector& Location, const FRotator& Rotation, const FCollisionShape& Shape,
+    bool FindPenetration(const FVector& Location, const FQuat& Rotation, const FCollisionShape& Shape,
                          const FCollisionQueryFilter& Filter, const FCollisionQueryParams& Params, FVector& OutNormal,
                          double& OutDepth) const;
 

@@ -10,7 +10,7 @@
 
 namespace
 {
-const EGLint ContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+const EGLint ContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
 EGLDisplay SurfacelessDisplay()
@@ -34,7 +34,8 @@ bool Initialize(EGLDisplay Display)
 EGLConfig ChooseConfig(EGLDisplay Display, EGLint SurfaceType)
 {
     const EGLint Attributes[] = {EGL_SURFACE_TYPE, SurfaceType,  EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
-                                 EGL_GREEN_SIZE,   8,            EGL_BLUE_SIZE,       8,              EGL_NONE};
+                                 EGL_GREEN_SIZE,   8,            EGL_BLUE_SIZE,       8,              EGL_DEPTH_SIZE, 24,
+                                 EGL_STENCIL_SIZE, 8,          EGL_NONE};
     EGLConfig Config = nullptr;
     EGLint Count = 0;
     if (eglChooseConfig(Display, Attributes, &Config, 1, &Count) != EGL_TRUE || Count < 1)
@@ -84,7 +85,7 @@ bool FVlEglOffscreenContext::Create(int32_t InWidth, int32_t InHeight)
     if (Context == EGL_NO_CONTEXT)
     {
         Context = nullptr;
-        UE_LOG(LogRender, Warning, "Render: EGL refused an OpenGL 3.3 core context (0x%x)", eglGetError());
+        UE_LOG(LogRender, Warning, "Render: EGL refused an OpenGL 4.5 core context (0x%x)", eglGetError());
         Destroy();
         return false;
     }
@@ -123,13 +124,18 @@ bool FVlEglOffscreenContext::MakeFramebuffer()
     {
         glDeleteFramebuffers(1, &Framebuffer);
         glDeleteRenderbuffers(1, &ColorBuffer);
+        glDeleteRenderbuffers(1, &DepthStencilBuffer);
     }
     glGenRenderbuffers(1, &ColorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, ColorBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+    glGenRenderbuffers(1, &DepthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, DepthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, Width, Height);
     glGenFramebuffers(1, &Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ColorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthStencilBuffer);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -156,6 +162,7 @@ void FVlEglOffscreenContext::Destroy()
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glDeleteFramebuffers(1, &Framebuffer);
             glDeleteRenderbuffers(1, &ColorBuffer);
+            glDeleteRenderbuffers(1, &DepthStencilBuffer);
         }
         eglMakeCurrent(Dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(Dpy, static_cast<EGLContext>(Context));
@@ -168,6 +175,7 @@ void FVlEglOffscreenContext::Destroy()
     // every other offscreen context of the process on the same display.
     Framebuffer = 0;
     ColorBuffer = 0;
+    DepthStencilBuffer = 0;
     Context = nullptr;
     Surface = nullptr;
     Display = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
-// An OpenGL 3.3 core context with no display, for CI, screenshots and the capture tools: EGL on
+// An OpenGL 4.5 core context with no display, for CI, screenshots and the capture tools: EGL on
 // Mesa's surfaceless platform (llvmpipe renders on the CPU), or a 1×1 pbuffer on EGL's default
-// display when that platform is missing. Frames go into a framebuffer object of the asked size.
+// display when that platform is missing. Frames go into a framebuffer object of the asked size with
+// an 8-bit RGBA colour buffer and a 24-bit depth, 8-bit stencil buffer.
 
 #include <cstdint>
 
@@ -26,6 +27,8 @@ public:
 
     // Current on this thread, framebuffer bound.
     bool MakeCurrent();
+    // The framebuffer that frames are drawn into (0 before Create).
+    uint32_t GetFramebuffer() const { return Framebuffer; }
 
 private:
     bool MakeFramebuffer();
@@ -35,6 +38,7 @@ private:
     void* Surface = nullptr; // EGLSurface of the pbuffer fallback, else none
     uint32_t Framebuffer = 0;
     uint32_t ColorBuffer = 0;
+    uint32_t DepthStencilBuffer = 0;
     int32_t Width = 0;
     int32_t Height = 0;
 };

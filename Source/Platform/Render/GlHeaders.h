@@ -1,6 +1,6 @@
 #pragma once
 
-// OpenGL 3.3 core declarations. The entry points come from glvnd's libOpenGL, which dispatches to
+// OpenGL 4.5 core declarations. The entry points come from glvnd's libOpenGL, which dispatches to
 // whichever context is current (the window's GLX one or the offscreen EGL one), so no loader is
 // needed.
 

@@ -3,6 +3,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Fonts/FontCache.h"
 #include "Platform/Render/GlHeaders.h"
+#include "Platform/Render/GlProgram.h"
 #include "Platform/Render/RenderLog.h"
 #include "Platform/Render/WindowElementList.h"
 
@@ -110,24 +111,6 @@ void ToSrgb(const FLinearColor& Color, float Out[4])
     Out[1] = C.G / 255.0f;
     Out[2] = C.B / 255.0f;
     Out[3] = C.A / 255.0f;
-}
-
-GLuint Compile(GLenum Kind, const char* Source)
-{
-    const GLuint Shader = glCreateShader(Kind);
-    glShaderSource(Shader, 1, &Source, nullptr);
-    glCompileShader(Shader);
-    GLint Ok = 0;
-    glGetShaderiv(Shader, GL_COMPILE_STATUS, &Ok);
-    if (!Ok)
-    {
-        char Info[1024] = {};
-        glGetShaderInfoLog(Shader, sizeof(Info), nullptr, Info);
-        UE_LOG(LogRender, Error, "Render: shader does not compile: %s", Info);
-        glDeleteShader(Shader);
-        return 0;
-    }
-    return Shader;
 }
 } // namespace
 
@@ -412,8 +395,8 @@ bool FVlGlRenderer::Initialize()
     {
         return true;
     }
-    const GLuint Vertex = Compile(GL_VERTEX_SHADER, VertexSource);
-    const GLuint Fragment = Compile(GL_FRAGMENT_SHADER, FragmentSource);
+    const GLuint Vertex = VlGl::CompileShader("interface", GL_VERTEX_SHADER, VertexSource);
+    const GLuint Fragment = VlGl::CompileShader("interface", GL_FRAGMENT_SHADER, FragmentSource);
     if (!Vertex || !Fragment)
     {
         glDeleteShader(Vertex);
@@ -495,14 +478,23 @@ void FVlGlRenderer::BeginFrame(int32_t Width, int32_t Height, const FLinearColor
     {
         return;
     }
-    State->Width = std::max(Width, 1);
-    State->Height = std::max(Height, 1);
-    glViewport(0, 0, State->Width, State->Height);
-    glDisable(GL_SCISSOR_TEST);
+    BeginOver(Width, Height);
     float Clear[4];
     ToSrgb(ClearColor, Clear);
     glClearColor(Clear[0], Clear[1], Clear[2], Clear[3]);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void FVlGlRenderer::BeginOver(int32_t Width, int32_t Height)
+{
+    if (!State)
+    {
+        return;
+    }
+    State->Width = std::max(Width, 1);
+    State->Height = std::max(Height, 1);
+    glViewport(0, 0, State->Width, State->Height);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void FVlGlRenderer::DrawElements(const FSlateWindowElementList& List)
@@ -552,6 +544,10 @@ bool FVlGlRenderer::ReadPixels(FVlImage& OutImage) const
     if (!State)
     {
         return false;
+    }
+    // Errors left by earlier drawing are not this read's.
+    while (glGetError() != GL_NO_ERROR)
+    {
     }
     FVlImage Image;
     Image.Width = State->Width;

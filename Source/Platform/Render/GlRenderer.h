@@ -1,6 +1,6 @@
 #pragma once
 
-// Draws element lists with OpenGL 3.3 core into the framebuffer bound when it is called: boxes and
+// Draws element lists with OpenGL (GLSL 3.30 shaders on the 4.5 core context) into the framebuffer bound when it is called: boxes and
 // rounded boxes (distance-field corners and outlines), antialiased polylines, and text from a glyph
 // atlas. Elements are drawn by layer and, within a layer, in the order added; consecutive elements
 // with the same clip rectangle go out in one draw call.
@@ -31,6 +31,8 @@ public:
 
     // Sets the viewport to the whole target and clears it.
     void BeginFrame(int32_t Width, int32_t Height, const FLinearColor& ClearColor);
+    // Sets the viewport to the whole target, keeping what is drawn there (the world's picture).
+    void BeginOver(int32_t Width, int32_t Height);
     void DrawElements(const FSlateWindowElementList& List);
     // Reads the target's pixels, top row first; waits for the drawing to finish.
     bool ReadPixels(FVlImage& OutImage) const;

@@ -1,5 +1,7 @@
 #include "Platform/Render/ScreenshotRequest.h"
 
+#include "Platform/Render/RenderLog.h"
+
 namespace
 {
 struct FPending
@@ -13,11 +15,24 @@ FPending& Pending()
     static FPending Request;
     return Request;
 }
+
+bool bDrawingViewportOpen = false;
 } // namespace
 
 void FScreenshotRequest::RequestScreenshot(const std::string& Path, bool bShowUI)
 {
+    if (!Path.empty() && !bDrawingViewportOpen)
+    {
+        UE_LOG(LogRender, Warning, "Render: no pixels to save as %s (nothing is drawn)", Path.c_str());
+        Pending() = {};
+        return;
+    }
     Pending() = {Path, bShowUI};
+}
+
+void FScreenshotRequest::SetDrawingViewportOpen(bool bOpen)
+{
+    bDrawingViewportOpen = bOpen;
 }
 
 bool FScreenshotRequest::IsScreenshotRequested()

@@ -4,6 +4,7 @@
 // without the interface drawn over the world. One request at a time: a new one replaces one still
 // pending. The viewport takes the request after it renders a frame; it is pending until then, and a
 // frame that cannot be saved is logged and ends the request all the same, so no caller waits forever.
+// A request made while no viewport can draw ends at once with its warning.
 // Game thread only.
 
 #include <string>
@@ -21,4 +22,7 @@ public:
     static bool TakeRequest(std::string& OutPath, bool& bOutShowUI);
     // Drops any pending request (tests, shutdown).
     static void Reset();
+
+    // For the viewport: whether a viewport that draws pixels is open.
+    static void SetDrawingViewportOpen(bool bOpen);
 };

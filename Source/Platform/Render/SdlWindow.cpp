@@ -41,10 +41,12 @@ bool FVlSdlWindow::Open(const std::string& Title, int32_t Width, int32_t Height)
         UE_LOG(LogRender, Warning, "Render: SDL cannot start its video: %s", SDL_GetError());
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window)
@@ -55,7 +57,7 @@ bool FVlSdlWindow::Open(const std::string& Title, int32_t Width, int32_t Height)
     Context = SDL_GL_CreateContext(Window);
     if (!Context)
     {
-        UE_LOG(LogRender, Warning, "Render: no OpenGL 3.3 core context for the window: %s", SDL_GetError());
+        UE_LOG(LogRender, Warning, "Render: no OpenGL 4.5 core context for the window: %s", SDL_GetError());
         Close();
         return false;
     }

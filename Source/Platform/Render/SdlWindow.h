@@ -1,7 +1,8 @@
 #pragma once
 
-// The game's window through SDL2: resizable, 1600×900 unless told otherwise, with an OpenGL 3.3
-// core context drawn into its default framebuffer and shown with Present.
+// The game's window through SDL2: resizable, 1600×900 unless told otherwise, with an OpenGL 4.5
+// core context (24-bit depth, 8-bit stencil) drawn into its default framebuffer and shown with
+// Present.
 
 #include <cstdint>
 #include <string>

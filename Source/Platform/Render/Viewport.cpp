@@ -1,5 +1,6 @@
 #include "Platform/Render/Viewport.h"
 
+#include "Platform/Config/GameUserSettings.h"
 #include "Platform/Render/PngFile.h"
 #include "Platform/Render/RenderLog.h"
 #include "Platform/Render/ScreenshotRequest.h"
@@ -59,6 +60,15 @@ EVlViewportKind FVlViewport::Open(const FOptions& Options)
         UE_LOG(LogRender, Warning, "Render: no offscreen OpenGL; frames will not be drawn");
         Kind = EVlViewportKind::Null;
     }
+    if (Kind != EVlViewportKind::Null)
+    {
+        // Without it the interface is still drawn, over a cleared world.
+        SceneRenderer.Initialize();
+    }
+    bDrawOnlyAskedFrames = Options.bDrawOnlyAskedFrames;
+    bFrameRequested = false;
+    PendingSeconds = 0.0f;
+    FScreenshotRequest::SetDrawingViewportOpen(Kind != EVlViewportKind::Null);
     bOpen = true;
     UE_LOG(LogRender, Log, "Render: %s viewport %dx%d", KindName(Kind), Width, Height);
     BeginFrame();
@@ -71,10 +81,12 @@ void FVlViewport::Close()
     {
         return;
     }
-    if (Renderer.IsInitialized() && MakeCurrent())
+    if ((Renderer.IsInitialized() || SceneRenderer.IsInitialized()) && MakeCurrent())
     {
+        SceneRenderer.Shutdown();
         Renderer.Shutdown();
     }
+    FScreenshotRequest::SetDrawingViewportOpen(false);
     if (Kind == EVlViewportKind::Window && bMouseCaptured)
     {
         Devices.SetMouseCaptured(false);
@@ -146,9 +158,55 @@ void FVlViewport::SaveScreenshot(const std::string& Path, const FVlImage& Image)
     UE_LOG(LogRender, Log, "Render: screenshot %s (%dx%d)", Path.c_str(), Image.Width, Image.Height);
 }
 
-void FVlViewport::EndFrame()
+uint32_t FVlViewport::GetOutputFramebuffer() const
+{
+    return Kind == EVlViewportKind::Offscreen ? Offscreen.GetFramebuffer() : 0;
+}
+
+void FVlViewport::DrawWorld(float DeltaSeconds)
+{
+    FVlRenderScene* Scene = SceneSource && SceneRenderer.IsInitialized() ? SceneSource(View) : nullptr;
+    if (!Scene)
+    {
+        Renderer.BeginFrame(Width, Height, ClearColor);
+        return;
+    }
+    SceneRenderer.SetQuality(FGameUserSettings::Get().GetOverallScalabilityLevel());
+    SceneRenderer.Render(*Scene, View, GetOutputFramebuffer(), Width, Height, DeltaSeconds);
+    Renderer.BeginOver(Width, Height);
+    AddWorldTexts(*Scene);
+    Renderer.DrawElements(WorldTextElements);
+}
+
+void FVlViewport::AddWorldTexts(const FVlRenderScene& Scene)
+{
+    WorldTextElements.Reset(static_cast<float>(Width), static_cast<float>(Height));
+    for (const FVlWorldText& Text : Scene.WorldTexts)
+    {
+        const bool bOwnersView = View.ViewOwnerId != 0 && Text.OwnerId == View.ViewOwnerId;
+        double X = 0, Y = 0, Distance = 0;
+        if (Text.Text.empty() || (Text.bOwnerNoSee && bOwnersView) || (Text.bOnlyOwnerSee && !bOwnersView) ||
+            !SceneRenderer.ProjectToOutput(Text.Location, X, Y, Distance))
+        {
+            continue;
+        }
+        // The text's world height as pixels at its distance.
+        const double Pixels = Text.WorldSizeCm / (Distance * SceneRenderer.GetTanHalfFov()) * Width * 0.5;
+        if (Pixels < 3.0)
+        {
+            continue;
+        }
+        const float Size = static_cast<float>(std::min(Pixels, 160.0));
+        const float HalfWidth = 0.28f * Size * static_cast<float>(Text.Text.size());
+        FSlateDrawElement::MakeText(WorldTextElements, 0, FVector2D(X - HalfWidth, Y - Size * 0.6), Text.Text,
+                                    FSlateFontInfo(FName("Regular"), std::max(1, static_cast<int32_t>(Size * 0.75f))), Text.Color);
+    }
+}
+
+void FVlViewport::EndFrame(float DeltaSeconds)
 {
     ++FramesDrawn;
+    PendingSeconds += DeltaSeconds;
     std::string ShotPath;
     bool bShotWithUI = false;
     const bool bShot = FScreenshotRequest::TakeRequest(ShotPath, bShotWithUI);
@@ -160,11 +218,18 @@ void FVlViewport::EndFrame()
         }
         return;
     }
+    if (bDrawOnlyAskedFrames && !bShot && !bFrameRequested)
+    {
+        return;
+    }
+    bFrameRequested = false;
+    ++FramesRendered;
     if (Kind == EVlViewportKind::Window)
     {
         Window.GetDrawableSize(Width, Height);
     }
-    Renderer.BeginFrame(Width, Height, ClearColor);
+    DrawWorld(PendingSeconds);
+    PendingSeconds = 0.0f;
     Renderer.DrawElements(WorldElements);
     FVlImage Image;
     if (bShot && !bShotWithUI && Renderer.ReadPixels(Image))

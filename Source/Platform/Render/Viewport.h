@@ -4,8 +4,10 @@
 // renderer, for runs that need no pixels). All three take the same element lists, so the drawing
 // code does not know which one it feeds.
 //
-// A frame has two lists: the world's, then the interface's drawn over it. A screenshot request is
-// served right after the frame is drawn, from the world alone or with the interface.
+// A frame is the world's 3D picture (from the scene source, when one is set), the world's element
+// list over it, then the interface's. A screenshot request is served right after the frame is
+// drawn, from the world alone or with the interface. A viewport that draws only asked-for frames
+// (headless runs) skips the drawing of every frame without a screenshot or frame request.
 //
 //   FVlViewport Viewport;
 //   Viewport.Open({FVlViewport::ChooseKind(bHeadless)});
@@ -17,10 +19,12 @@
 #include "Platform/Input/SdlInputDevices.h"
 #include "Platform/Render/EglOffscreenContext.h"
 #include "Platform/Render/GlRenderer.h"
+#include "Platform/Render/SceneRenderer.h"
 #include "Platform/Render/SdlWindow.h"
 #include "Platform/Render/WindowElementList.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 enum class EVlViewportKind : uint8_t
@@ -39,7 +43,13 @@ public:
         int32_t Width = 1600;
         int32_t Height = 900;
         std::string Title = "Vantorell";
+        // Draw only frames that are asked for (a screenshot, RequestFrame); the frame loop and the
+        // world still run every frame.
+        bool bDrawOnlyAskedFrames = false;
     };
+
+    // Fills the view and returns the scene to draw this frame, or null for no world picture.
+    using FSceneSource = std::function<FVlRenderScene*(FVlSceneView& OutView)>;
 
     FVlViewport() = default;
     ~FVlViewport();
@@ -75,15 +85,31 @@ public:
     const FSlateWindowElementList& GetWorldElements() const { return WorldElements; }
     const FSlateWindowElementList& GetInterfaceElements() const { return InterfaceElements; }
 
-    // Draws the frame, serves the screenshot request, presents.
-    void EndFrame();
+    // Draws the frame (unless it is skipped), serves the screenshot request, presents.
+    // DeltaSeconds is the frame's time, for the exposure's adaptation.
+    void EndFrame(float DeltaSeconds = 1.0f / 60.0f);
+    // Frames ended, drawn or skipped.
     uint64_t GetFramesDrawn() const { return FramesDrawn; }
+    // Frames whose pixels were drawn.
+    uint64_t GetFramesRendered() const { return FramesRendered; }
+
+    // The world's picture: asked for at each drawn frame; an empty source draws none.
+    void SetSceneSource(FSceneSource Source) { SceneSource = std::move(Source); }
+    // Has the next frame drawn even where only asked-for frames are (a filmed frame).
+    void RequestFrame() { bFrameRequested = true; }
+    bool DrawsOnlyAskedFrames() const { return bDrawOnlyAskedFrames; }
+    // Null when no context could be made.
+    FVlSceneRenderer* GetSceneRenderer() { return SceneRenderer.IsInitialized() ? &SceneRenderer : nullptr; }
 
     // Colour the world's list is drawn over.
     void SetClearColor(const FLinearColor& Color) { ClearColor = Color; }
 
 private:
     bool MakeCurrent();
+    uint32_t GetOutputFramebuffer() const;
+    void DrawWorld(float DeltaSeconds);
+    // The scene's world texts as interface text at their places in the picture.
+    void AddWorldTexts(const FVlRenderScene& Scene);
     void SaveScreenshot(const std::string& Path, const FVlImage& Image);
 
     EVlViewportKind Kind = EVlViewportKind::Null;
@@ -95,8 +121,17 @@ private:
     FVlSdlWindow Window;
     FVlEglOffscreenContext Offscreen;
     FVlGlRenderer Renderer;
+    FVlSceneRenderer SceneRenderer;
+    FSceneSource SceneSource;
+    FVlSceneView View;
+    bool bDrawOnlyAskedFrames = false;
+    bool bFrameRequested = false;
+    // Frame time gathered over skipped frames, so exposure adapts over the time that really passed.
+    float PendingSeconds = 0.0f;
+    uint64_t FramesRendered = 0;
     FVlSdlInputDevices Devices;
     FSlateWindowElementList WorldElements;
     FSlateWindowElementList InterfaceElements;
+    FSlateWindowElementList WorldTextElements;
     uint64_t FramesDrawn = 0;
 };

@@ -28,7 +28,7 @@ EVlViewportKind FVlViewportClient::Open(FFrameLoop& InLoop, const FVlViewport::F
     const EVlViewportKind Kind = Viewport.Open(Options);
     Loop = &InLoop;
     InputHook = Loop->AddStageCallback(EVlFrameStage::Input, [this](float) { HandleInputStage(); });
-    RenderHook = Loop->AddStageCallback(EVlFrameStage::Render, [this](float) { HandleRenderStage(); });
+    RenderHook = Loop->AddStageCallback(EVlFrameStage::Render, [this](float DeltaSeconds) { HandleRenderStage(DeltaSeconds); });
     OpenClient = this;
     return Kind;
 }
@@ -61,7 +61,7 @@ void FVlViewportClient::HandleInputStage()
     }
 }
 
-void FVlViewportClient::HandleRenderStage()
+void FVlViewportClient::HandleRenderStage(float DeltaSeconds)
 {
-    Viewport.EndFrame();
+    Viewport.EndFrame(DeltaSeconds);
 }

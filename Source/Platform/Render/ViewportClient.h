@@ -44,7 +44,7 @@ public:
 
 private:
     void HandleInputStage();
-    void HandleRenderStage();
+    void HandleRenderStage(float DeltaSeconds);
 
     FVlViewport Viewport;
     FVlInputEventQueue Input;

@@ -23,6 +23,7 @@
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Json/Json.h"
+#include "Platform/Physics/ComponentSweep.h"
 #include "Platform/World/ActorComponent.h"
 #include "Platform/World/TickFunction.h"
 #include "Platform/World/Transform.h"
@@ -32,6 +33,7 @@
 
 class UGameInstance;
 class USceneComponent;
+struct FHitResult;
 struct FMinimalViewInfo;
 class UWorld;
 struct FAttachmentTransformRules;
@@ -179,6 +181,14 @@ public:
     FQuat GetActorQuat() const { return GetActorTransform().GetRotation(); }
     void SetActorRotation(const FRotator& Rotation);
     void SetActorLocationAndRotation(const FVector& Location, const FRotator& Rotation);
+    // With bSweep the root's collision shape is carried there and stops at the first block
+    // (Physics/ComponentSweep.h); true when the actor moved or turned. Without a root, a plain set.
+    bool SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult = nullptr,
+                          ETeleportType Teleport = ETeleportType::None);
+    bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
+                                     FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+    bool SetActorLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep = false,
+                                     FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
     FVector GetActorScale3D() const { return GetActorTransform().GetScale3D(); }
     void SetActorScale3D(const FVector& Scale);
     FVector GetActorForwardVector() const { return GetActorTransform().GetForwardVector(); }

@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/StringUtil.h"
+#include "Platform/Physics/Character.h"
+#include "Platform/Physics/HeightmapTerrain.h"
 #include "Platform/World/CameraActor.h"
 #include "Platform/World/GameModeBase.h"
 #include "Platform/World/HUD.h"
@@ -20,7 +22,8 @@ std::vector<const UClass*>& Classes()
     static std::vector<const UClass*> Registered = {
         AActor::StaticClass(),      APawn::StaticClass(),         AController::StaticClass(),
         APlayerController::StaticClass(), AHUD::StaticClass(),    APlayerStart::StaticClass(),
-        ACameraActor::StaticClass(), AGameModeBase::StaticClass(),
+        ACameraActor::StaticClass(), AGameModeBase::StaticClass(), ACharacter::StaticClass(),
+        AHeightmapTerrain::StaticClass(),
         AStaticMeshActor::StaticClass(), ADirectionalLight::StaticClass(), APointLight::StaticClass(),
         ASpotLight::StaticClass(), ASkyLight::StaticClass(), ASkyAtmosphere::StaticClass(),
         AExponentialHeightFog::StaticClass(), APostProcessVolume::StaticClass(), ATextRenderActor::StaticClass(),

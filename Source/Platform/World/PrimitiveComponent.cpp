@@ -2,6 +2,7 @@
 
 #include "Platform/Assets/MaterialInstanceDynamic.h"
 #include "Platform/Core/MathUtil.h"
+#include "Platform/Physics/CollisionProfile.h"
 #include "Platform/World/Actor.h"
 #include "Platform/World/World.h"
 
@@ -226,6 +227,13 @@ void UPrimitiveComponent::SetCollisionResponseToChannels(const FCollisionRespons
 void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName)
 {
     CollisionProfileName = InCollisionProfileName;
+    // A known profile sets the three settings at once; an unknown name keeps them.
+    if (const FCollisionResponseTemplate* Profile = UCollisionProfile::FindProfile(InCollisionProfileName))
+    {
+        CollisionEnabled = Profile->CollisionEnabled;
+        ObjectType = Profile->ObjectType;
+        Responses = Profile->ResponseToChannels;
+    }
     MarkCollisionStateDirty();
 }
 

@@ -122,6 +122,14 @@ void USceneComponent::MarkTransformDirty()
     }
 }
 
+void USceneComponent::MarkSocketsMoved()
+{
+    for (USceneComponent* Child : AttachChildren)
+    {
+        Child->MarkTransformDirty();
+    }
+}
+
 FTransform USceneComponent::GetParentSocketWorldTransform() const
 {
     if (AttachParent == nullptr)

@@ -22,6 +22,7 @@
 #include "Platform/Core/Name.h"
 #include "Platform/World/ActorComponent.h"
 #include "Platform/Core/EnumReflection.h"
+#include "Platform/Physics/ComponentSweep.h"
 #include "Platform/World/BoxSphereBounds.h"
 #include "Platform/World/PropertyTable.h"
 #include "Platform/World/Transform.h"
@@ -103,6 +104,8 @@ enum ERelativeTransformSpace : uint8_t
     RTS_Component,
 };
 
+struct FHitResult;
+
 class USceneComponent : public UActorComponent
 {
     VL_OBJECT_BODY(USceneComponent, UActorComponent)
@@ -156,6 +159,16 @@ public:
     void SetWorldScale3D(const FVector& NewScale);
     void SetWorldTransform(const FTransform& NewTransform);
     void AddWorldOffset(const FVector& Delta) { SetWorldLocation(GetComponentLocation() + Delta); }
+    // With bSweep the component's collision shape is carried to the new place and stops short of
+    // the first block (Physics/ComponentSweep.h); OutSweepHitResult gets the hit. Without, a teleport.
+    void SetWorldLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult = nullptr,
+                          ETeleportType Teleport = ETeleportType::None);
+    void SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
+                                     FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+    void SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep = false,
+                                     FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+    void AddWorldOffset(const FVector& Delta, bool bSweep, FHitResult* OutSweepHitResult = nullptr,
+                        ETeleportType Teleport = ETeleportType::None);
     void AddWorldRotation(const FRotator& Delta);
 
     // ----- Attachment
@@ -227,6 +240,8 @@ protected:
     // The world transform went from clean to dirty (primitives tell their scenes).
     virtual void OnTransformDirtied() {}
     void OnComponentDestroyed(bool bDestroyingHierarchy) override;
+    // The sockets moved (a spring arm's end): the children follow when next read.
+    void MarkSocketsMoved();
     // Bounds changed for a reason other than a move (a new mesh): recomputed when next read.
     void MarkBoundsDirty() const { bBoundsDirty = true; }
 

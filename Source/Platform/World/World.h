@@ -32,11 +32,12 @@
 
 class AGameModeBase;
 class APlayerController;
-class FCollisionScene;
 class UPrimitiveComponent;
 struct FHitResult;
 struct FOverlapResult;
 class FWorldHost;
+class FCollisionScene;
+class FWorldCollision;
 class UGameInstance;
 
 struct FActorSpawnParameters
@@ -169,8 +170,9 @@ public:
 
     // ----- Collision and gravity (queries in Platform/Physics/WorldCollision.cpp)
 
-    // The world's collision bodies; primitive components with collision keep theirs in it.
-    FCollisionScene& GetCollisionScene() const;
+    // The world's collision bodies, up to date with its primitives (Physics/WorldCollision.h).
+    const FCollisionScene& GetCollisionScene() const;
+    FWorldCollision& GetWorldCollision() const;
     // Gravity along Z, cm/s² (the engine's -980 unless a level or a test sets another).
     double GetGravityZ() const { return GravityZ; }
     void SetGravityZ(double InGravityZ) { GravityZ = InGravityZ; }
@@ -183,19 +185,19 @@ public:
                                      const FCollisionObjectQueryParams& ObjectQueryParams,
                                      const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
     // The first blocking hit of a shape moved from Start to End at Rot (see FCollisionScene::Sweep).
-    bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rot,
+    bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot,
                               ECollisionChannel TraceChannel, const FCollisionShape& Shape,
                               const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
                               const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
-    bool SweepSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FRotator& Rot,
+    bool SweepSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot,
                                  const FCollisionObjectQueryParams& ObjectQueryParams, const FCollisionShape& Shape,
                                  const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
     // Every body the shape overlaps at a pose; true when one of them blocks the channel.
-    bool OverlapMultiByChannel(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FRotator& Rot,
+    bool OverlapMultiByChannel(std::vector<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
                                ECollisionChannel TraceChannel, const FCollisionShape& Shape,
                                const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
                                const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
-    bool OverlapBlockingTestByChannel(const FVector& Pos, const FRotator& Rot, ECollisionChannel TraceChannel,
+    bool OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
                                       const FCollisionShape& Shape,
                                       const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
                                       const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
@@ -217,12 +219,6 @@ private:
     friend class UActorComponent;
 
     TWeakObjectPtr<UGameInstance> GameInstance;
-    // Declared before the actors, so it outlives the components that keep bodies in it.
-    struct FCollisionSceneDeleter
-    {
-        void operator()(FCollisionScene* Scene) const;
-    };
-    mutable std::unique_ptr<FCollisionScene, FCollisionSceneDeleter> CollisionScene;
     double GravityZ = -980.0;
     std::string MapPackage;
     std::string UrlOptions;
@@ -244,6 +240,12 @@ private:
     bool bBegunPlay = false;
     bool bEnded = false;
     bool bIsPaused = false;
+    // Last, so it goes first and can still leave the listeners.
+    struct FWorldCollisionDeleter
+    {
+        void operator()(FWorldCollision* Collision) const;
+    };
+    mutable std::unique_ptr<FWorldCollision, FWorldCollisionDeleter> Collision;
 };
 
 // Walks the live actors of class T (or derived) in spawn order, actors spawned during the walk

@@ -113,6 +113,8 @@ void UVlAudioSubsystem::Initialize(FSubsystemCollectionBase& Collection)
         Narrative->OnPresentationCue.AddDynamic(this, &UVlAudioSubsystem::HandleCue);
         Narrative->OnLineStarted.AddDynamic(this, &UVlAudioSubsystem::HandleLineStarted);
         Narrative->OnLineFinished.AddDynamic(this, &UVlAudioSubsystem::HandleLineFinished);
+        // A line cut by a chapter start or a load ends its duck as a finished one does.
+        Narrative->OnLineCut.AddDynamic(this, &UVlAudioSubsystem::HandleLineFinished);
         VariableWatchHandle = Narrative->OnVariableChangedNative.AddUObject(this, &UVlAudioSubsystem::HandleVariableChanged);
     }
     if (Comms != nullptr)
@@ -158,6 +160,7 @@ void UVlAudioSubsystem::Deinitialize()
         Narrative->OnPresentationCue.RemoveAll(this);
         Narrative->OnLineStarted.RemoveAll(this);
         Narrative->OnLineFinished.RemoveAll(this);
+        Narrative->OnLineCut.RemoveAll(this);
         Narrative->OnVariableChangedNative.Remove(VariableWatchHandle);
     }
     if (UVlCommsSubsystem* Comms = FindService<UVlCommsSubsystem>())

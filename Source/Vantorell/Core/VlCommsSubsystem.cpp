@@ -2,13 +2,16 @@
 
 #include "Platform/Core/MathUtil.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlSaveLimits.h"
 #include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
 #include "Vantorell/Core/VlTypesLibrary.h"
 #include "Vantorell/Sim/VlComms.h"
 #include "Vantorell/Sim/VlMessageQueue.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <unordered_set>
 
 namespace
 {
@@ -34,16 +37,38 @@ bool ArrivesBefore(const FVlCommsMessage& A, const FVlCommsMessage& B)
     return A.ArrivesAt != B.ArrivesAt ? A.ArrivesAt < B.ArrivesAt : A.Id < B.Id;
 }
 
-// Into [0, 360) for any finite angle, also below -360.
-double WrapAzimuthDeg(double AzimuthDeg)
+bool HasSaneNumbers(const FVlCommsMessage& Message)
 {
-    double Wrapped = FMath::FMod(AzimuthDeg, 360.0);
-    if (Wrapped < 0.0)
+    using VlSaveLimits::IsFiniteAtLeast;
+    using VlSaveLimits::IsMissionTime;
+    return IsFiniteAtLeast(Message.SizeKbit, 0.0) && IsMissionTime(Message.CreatedAt) && IsMissionTime(Message.SentAt) &&
+           IsMissionTime(Message.ArrivesAt) && IsFiniteAtLeast(Message.OneWayDelaySeconds, 0.0);
+}
+
+// Reads a section and checks it. Two messages with one id would shadow each other in every lookup
+// (one of them could never be sent, and sending would never end), so such a section is refused; a
+// next id not above the log's ids, which would hand out a taken id, is raised past them.
+bool ReadCommsSection(const std::string& Json, FVlCommsSaveState& Out)
+{
+    if (!VlRecord::FromJsonString(Json, Out) ||
+        !VlSaveLimits::IsWithin(Out.AntennaAzimuthDeg, 0.0, std::nextafter(360.0, 0.0)) ||
+        !VlSaveLimits::IsWithin(Out.AntennaElevationDeg, MinAntennaElevationDeg, MaxAntennaElevationDeg) ||
+        !VlSaveLimits::IsFiniteAtLeast(Out.TxPower_W, 0.0))
     {
-        Wrapped += 360.0;
+        return false;
     }
-    // A tiny negative remainder plus 360 rounds to 360 itself.
-    return Wrapped >= 360.0 ? 0.0 : Wrapped;
+    std::unordered_set<int32_t> Ids;
+    int32_t Largest = 0;
+    for (const FVlCommsMessage& Message : Out.Messages)
+    {
+        if (!HasSaneNumbers(Message) || Message.Id == INT32_MAX || !Ids.insert(Message.Id).second)
+        {
+            return false;
+        }
+        Largest = std::max(Largest, Message.Id);
+    }
+    Out.NextId = std::max(Out.NextId, Largest + 1);
+    return true;
 }
 } // namespace
 
@@ -159,8 +184,11 @@ bool UVlCommsSubsystem::SendNext()
 
 int32_t UVlCommsSubsystem::SendAll()
 {
+    // Bounded by the outbox it starts with, so the loop ends even if a listener of OnMessageSent
+    // keeps queueing (what it queues beyond that waits for the next call).
+    const size_t Queued = GetOutbox().size();
     int32_t Sent = 0;
-    while (SendNext())
+    while (static_cast<size_t>(Sent) < Queued && SendNext())
     {
         ++Sent;
     }
@@ -235,7 +263,7 @@ void UVlCommsSubsystem::SetAntennaInstalled(bool bInstalled)
 
 void UVlCommsSubsystem::SetAntennaPointing(double AzimuthDeg, double ElevationDeg)
 {
-    State.AntennaAzimuthDeg = WrapAzimuthDeg(AzimuthDeg);
+    State.AntennaAzimuthDeg = VlOrbit::WrapAzimuthDeg(AzimuthDeg);
     State.AntennaElevationDeg = FMath::Clamp(ElevationDeg, MinAntennaElevationDeg, MaxAntennaElevationDeg);
     UpdateLink();
 }
@@ -306,6 +334,13 @@ bool UVlCommsSubsystem::HasArrived(FName Tag) const
 {
     return std::any_of(State.Messages.begin(), State.Messages.end(), [Tag](const FVlCommsMessage& Message) {
         return Message.Tag == Tag && Message.State == EVlMessageState::Entregado;
+    });
+}
+
+bool UVlCommsSubsystem::IsQueued(FName Tag) const
+{
+    return std::any_of(State.Messages.begin(), State.Messages.end(), [Tag](const FVlCommsMessage& Message) {
+        return Message.Tag == Tag && Message.State == EVlMessageState::EnCola;
     });
 }
 
@@ -493,13 +528,35 @@ std::string UVlCommsSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(State);
 }
 
+bool UVlCommsSubsystem::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlCommsSaveState Loaded;
+    return ReadCommsSection(Json, Loaded);
+}
+
 bool UVlCommsSubsystem::LoadSectionJson(const std::string& Json)
 {
     FVlCommsSaveState Loaded;
-    if (!VlRecord::FromJsonString(Json, Loaded))
+    if (!ReadCommsSection(Json, Loaded))
     {
         return false;
     }
+    ApplySaveState(std::move(Loaded));
+    return true;
+}
+
+std::any UVlCommsSubsystem::CaptureSolStart()
+{
+    return State;
+}
+
+bool UVlCommsSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlCommsSubsystem::ApplySaveState);
+}
+
+void UVlCommsSubsystem::ApplySaveState(FVlCommsSaveState&& Loaded)
+{
     CancelPendingDeliveries();
     State = std::move(Loaded);
     TransmitterBusyUntil = 0.0;
@@ -511,5 +568,4 @@ bool UVlCommsSubsystem::LoadSectionJson(const std::string& Json)
         }
     }
     UpdateLink();
-    return true;
 }

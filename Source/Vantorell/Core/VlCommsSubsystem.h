@@ -69,7 +69,8 @@ public:
                          double SizeKbit);
     // Sends the first message of the outbox if the link allows it; false when nothing was sent.
     bool SendNext();
-    // Sends until the link, the outbox or the rate stops it; returns how many were sent.
+    // Sends until the link, the outbox or the rate stops it, at most as many messages as the outbox
+    // held when called (so it ends even if sending queues more); returns how many were sent.
     int32_t SendAll();
     // A message from Earth, already in flight: it leaves Earth after ExtraDelaySeconds (how long the
     // team takes to answer) and travels the light time. Without a clock it has no delay and is never
@@ -102,6 +103,8 @@ public:
     double GetSecondsUntilArrival(int32_t Id) const;
     // Some message with this tag has been delivered.
     bool HasArrived(FName Tag) const;
+    // Whether a message with that tag waits in the outbox (queued, not sent).
+    bool IsQueued(FName Tag) const;
 
     bool IsAntennaInstalled() const { return State.bAntennaInstalled; }
     FVlSkyPosition GetAntennaPointing() const;
@@ -123,11 +126,20 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override { return VlSaveSection::CommsOrder; }
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // Replaces the log and the antenna state and schedules every message in flight again (one already
-    // due arrives at the next advance). Delivered messages are not announced again.
+    // due arrives at the next advance). Delivered messages are not announced again. False, with
+    // nothing changed, when the text does not convert, two messages share an id, or a number is out
+    // of its field's range (not finite, a negative size, delay or power, a time millions of years
+    // from launch, a pointing outside [0, 360) x [-10, 90]); a next id not above every id of the log
+    // is raised past them.
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
 private:
+    // Takes a checked state and schedules what is in flight again.
+    void ApplySaveState(FVlCommsSaveState&& Loaded);
     UVlMissionClock* GetClock() const { return Clock.Get(); }
     double Now() const;
     // Space-weather noise on the link, dB; none while no space-weather service runs.

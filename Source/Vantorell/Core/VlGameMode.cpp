@@ -22,6 +22,7 @@
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Core/VlSaveGame.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
+#include "Vantorell/Core/VlShotRunner.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Core/VlSkyControl.h"
 #include "Vantorell/Core/VlTypes.h"
@@ -626,13 +627,14 @@ void AVlGameMode::OpenTourCard(const std::string& CardName)
 
 void AVlGameMode::StartShotRunner(const std::string& ShotList)
 {
-    // The shot runner's class registers with the capture tools, which start it from the list here;
-    // without it nothing can film and the run ends.
+    // The shot runner's class registers with the capture tools; without it, or when it cannot use
+    // the list, nothing can film and the run ends as a failed one.
     const UClass* RunnerClass = VlGameClasses::FindOr(VlGameClasses::ShotRunner, nullptr);
-    AActor* Runner = RunnerClass != nullptr ? GetWorld()->SpawnActor(RunnerClass) : nullptr;
-    if (Runner == nullptr)
+    AActor* Spawned = RunnerClass != nullptr ? GetWorld()->SpawnActor(RunnerClass) : nullptr;
+    IVlShotRunner* Runner = dynamic_cast<IVlShotRunner*>(Spawned);
+    if (Runner == nullptr || !Runner->StartFromFile(ShotList))
     {
         UE_LOG(LogVantorell, Error, "VL_RODAJE no se pudo empezar con %s", ShotList.c_str());
-        FPlatformMisc::RequestExit(false);
+        FPlatformMisc::RequestExit(false, ShotRunnerFailedExitCode);
     }
 }

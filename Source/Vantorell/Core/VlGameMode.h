@@ -44,6 +44,9 @@ public:
     static constexpr float TourWaitLimitSeconds = 300.0f;
     // The slot of the first autosave.
     static constexpr const char* AutosaveSlot = "VlAuto";
+    // The program's exit code when the shot runner cannot start: a capture run that films nothing
+    // must not look like a good one to the script that started it.
+    static constexpr int32_t ShotRunnerFailedExitCode = 1;
 
     AVlGameMode();
 
@@ -115,6 +118,8 @@ private:
     void ShowGeneratedContentNotice();
     // The display's card or the menu's page that a tour shot names; empty closes the card.
     void OpenTourCard(const std::string& CardName);
+    // Spawns the shot runner and starts it from the list; when there is none, or it cannot start,
+    // logs the error and asks the program to exit with ShotRunnerFailedExitCode.
     void StartShotRunner(const std::string& ShotList);
     // The first actor of the world that is a sky, or null.
     IVlSkyControl* FindSky() const;

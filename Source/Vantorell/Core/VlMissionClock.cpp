@@ -5,6 +5,7 @@
 #include "Vantorell/Core/VlClockSaveState.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlMarsTime.h"
+#include "Vantorell/Core/VlSaveLimits.h"
 #include "Vantorell/Sim/VlOrbit.h"
 
 #include <algorithm>
@@ -19,11 +20,13 @@ constexpr double DaysPerSecond = 1.1574074074074073e-05;
 constexpr double DueToleranceSeconds = 1e-9;
 constexpr double SunSearchStepSeconds = 60.0;
 constexpr int32_t SunSearchBisections = 20;
-// Saved times farther from launch are refused: their sol number would not fit in an int32.
-constexpr double MaxLoadedMissionSeconds = 1.0e14;
 // Saved paces above this are refused: one frame would then advance through millions of sols, a
 // piece per sol, and never end. The game itself runs at 1; a million is about eleven sols a second.
 constexpr double MaxLoadedTimeScale = 1.0e6;
+// Saved launch dates outside 1800-2200 are refused: the orbital elements behind the calendar and
+// the sky hold from 1800, and no mission of the game leaves after the 2040s.
+constexpr double MinLoadedLaunchJD = 2378496.5;
+constexpr double MaxLoadedLaunchJD = 2524593.5;
 
 const FName& ClockSaveId()
 {
@@ -34,6 +37,18 @@ const FName& ClockSaveId()
 bool IsNamedEvent(const FVlScheduledEntry& Entry)
 {
     return !Entry.EventId.IsNone() && !Entry.Callback;
+}
+
+// Reads a section and checks its numbers: a NaN time or pace would stop the clock for good.
+bool ReadClockSection(const std::string& Json, FVlClockSaveState& Out)
+{
+    if (!VlRecord::FromJsonString(Json, Out) || !VlSaveLimits::IsMissionTime(Out.MissionSeconds) ||
+        !VlSaveLimits::IsWithin(Out.TimeScale, 0.0, MaxLoadedTimeScale) ||
+        !VlSaveLimits::IsWithin(Out.LaunchJD, MinLoadedLaunchJD, MaxLoadedLaunchJD))
+    {
+        return false;
+    }
+    return std::all_of(Out.NamedEventTimes.begin(), Out.NamedEventTimes.end(), VlSaveLimits::IsMissionTime);
 }
 } // namespace
 
@@ -350,7 +365,7 @@ FName UVlMissionClock::GetSaveId() const
     return ClockSaveId();
 }
 
-std::string UVlMissionClock::SaveSectionJson() const
+FVlClockSaveState UVlMissionClock::MakeSaveState() const
 {
     FVlClockSaveState State;
     State.MissionSeconds = MissionSeconds;
@@ -368,17 +383,43 @@ std::string UVlMissionClock::SaveSectionJson() const
             State.NamedEventHandles.push_back(Entry.Handle);
         }
     }
-    return VlRecord::ToJsonString(State);
+    return State;
+}
+
+std::string UVlMissionClock::SaveSectionJson() const
+{
+    return VlRecord::ToJsonString(MakeSaveState());
+}
+
+std::any UVlMissionClock::CaptureSolStart()
+{
+    return MakeSaveState();
+}
+
+bool UVlMissionClock::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlMissionClock::ApplySaveState);
+}
+
+bool UVlMissionClock::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlClockSaveState Saved;
+    return ReadClockSection(Json, Saved);
 }
 
 bool UVlMissionClock::LoadSectionJson(const std::string& Json)
 {
     FVlClockSaveState Saved;
-    if (!VlRecord::FromJsonString(Json, Saved) || std::fabs(Saved.MissionSeconds) > MaxLoadedMissionSeconds ||
-        Saved.TimeScale > MaxLoadedTimeScale)
+    if (!ReadClockSection(Json, Saved))
     {
         return false;
     }
+    ApplySaveState(std::move(Saved));
+    return true;
+}
+
+void UVlMissionClock::ApplySaveState(FVlClockSaveState&& Saved)
+{
     if (Saved.LaunchJD != LaunchJD || Saved.bEphemerides != bEphemerides)
     {
         SetLaunchJD(Saved.LaunchJD, Saved.bEphemerides);
@@ -407,7 +448,6 @@ bool UVlMissionClock::LoadSectionJson(const std::string& Json)
         bPaused = Saved.bPaused;
         OnPauseChanged.Broadcast(bPaused);
     }
-    return true;
 }
 
 UVlMissionClock* GetMissionClock(const UGameInstance* GameInstance)

@@ -18,6 +18,7 @@
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Core/Ticker.h"
+#include "Vantorell/Core/VlClockSaveState.h"
 #include "Vantorell/Core/VlSaveable.h"
 #include "Vantorell/Sim/VlMissionTimeline.h"
 #include "Vantorell/Sim/VlSky.h"
@@ -155,13 +156,20 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override { return VlSaveSection::ClockOrder; }
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // Restores time, pace, calendar and named events; keeps the native callbacks. Raises only
     // OnPauseChanged (when the flag changes). False, with nothing changed, for text that does not
-    // convert, whose mission time lies millions of years from launch, or whose time scale is above a
-    // million (a damaged save that would stall the next frame).
+    // convert, or whose mission time or event times are not finite or lie millions of years from
+    // launch, whose time scale is not finite, negative or above a million (a damaged save that would
+    // stall the clock or the next frame), or whose launch date lies outside 1800-2200.
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
 private:
+    FVlClockSaveState MakeSaveState() const;
+    // Takes a checked state: raises OnPauseChanged when the flag changes.
+    void ApplySaveState(FVlClockSaveState&& Saved);
     void FireDueEvents();
     double SunElevationAtSeconds(double Seconds) const;
 

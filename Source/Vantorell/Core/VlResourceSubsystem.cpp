@@ -8,6 +8,7 @@
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlNames.h"
+#include "Vantorell/Core/VlSaveLimits.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Core/VlSpaceWeatherSubsystem.h"
 #include "Vantorell/Core/VlTypesLibrary.h"
@@ -98,6 +99,72 @@ std::vector<FVlPowerLoad> DefaultLoads(const FVlResourceTuning& Tuning)
 double UsableAmount(double Amount)
 {
     return std::isfinite(Amount) ? std::max(0.0, Amount) : 0.0;
+}
+
+// Every number of a saved state in its field's range: a NaN stock never runs out and a NaN dose
+// never reaches a threshold. The sol counters are only required finite.
+bool HasSaneNumbers(const FVlResourcesSaveState& Saved)
+{
+    using VlSaveLimits::IsFiniteAtLeast;
+    using VlSaveLimits::IsWithin;
+    const auto IsFinite = [](double Value) { return std::isfinite(Value); };
+    for (const FVlStockState& Entry : Saved.Stocks)
+    {
+        if (!IsFiniteAtLeast(Entry.Value, 0.0) || !IsFiniteAtLeast(Entry.Capacity, 0.0) ||
+            !IsFinite(Entry.ProducedThisSol) || !IsFinite(Entry.ConsumedThisSol) || !IsFinite(Entry.LostThisSol))
+        {
+            return false;
+        }
+        for (const FVlResourceHistoryEntry& Closed : Entry.History)
+        {
+            if (!IsFinite(Closed.ValueAtEnd) || !IsFinite(Closed.Produced) || !IsFinite(Closed.Consumed) ||
+                !IsFinite(Closed.Lost))
+            {
+                return false;
+            }
+        }
+    }
+    for (const FVlCrewSaveState& Member : Saved.Crew)
+    {
+        if (!IsFiniteAtLeast(Member.Dose_mSv, 0.0) || !IsWithin(Member.Morale, 0.0, 100.0) ||
+            !IsFiniteAtLeast(Member.LastThresholdNotified, 0.0))
+        {
+            return false;
+        }
+    }
+    for (const FVlPowerLoad& Load : Saved.Loads)
+    {
+        if (!IsFiniteAtLeast(Load.Demand_kW, 0.0) || !IsFiniteAtLeast(Load.Granted_kW, 0.0))
+        {
+            return false;
+        }
+    }
+    for (const auto& [Pair, Bond] : Saved.Bonds)
+    {
+        if (!IsWithin(Bond, 0.0, 100.0))
+        {
+            return false;
+        }
+    }
+    return IsFiniteAtLeast(Saved.ReactorOutput_kW, 0.0) && IsWithin(Saved.AlientoLoadFraction, 0.0, 1.0) &&
+           IsWithin(Saved.RationFactor, 0.0, 1.0) && IsFiniteAtLeast(Saved.HabitatCoverDepth_m, 0.0) &&
+           IsFiniteAtLeast(Saved.RefugeArealDensity_GPerCm2, 0.0) &&
+           IsFiniteAtLeast(Saved.GreenhouseProductiveArea_M2, 0.0);
+}
+
+// The sol-start state: everything but the stocks' histories, and how long each history was. The
+// closed sols of a history never change, and between a sol start and its replay a history only
+// grows, so a replay cuts the live history back instead of copying it at every new sol (a copy
+// that grows with the mission, sol after sol).
+struct FVlResourcesSolStart
+{
+    FVlResourcesSaveState State;
+    std::vector<size_t> HistoryLengths;
+};
+
+bool ReadResourcesSection(const std::string& Json, FVlResourcesSaveState& Out)
+{
+    return VlRecord::FromJsonString(Json, Out) && Out.Stocks.size() == NumResources && HasSaneNumbers(Out);
 }
 } // namespace
 
@@ -997,13 +1064,63 @@ std::string UVlResourceSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(State);
 }
 
+bool UVlResourceSubsystem::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlResourcesSaveState Parsed;
+    return ReadResourcesSection(Json, Parsed);
+}
+
 bool UVlResourceSubsystem::LoadSectionJson(const std::string& Json)
 {
     FVlResourcesSaveState Parsed;
-    if (!VlRecord::FromJsonString(Json, Parsed) || Parsed.Stocks.size() != NumResources)
+    if (!ReadResourcesSection(Json, Parsed))
     {
         return false;
     }
+    ApplySaveState(std::move(Parsed));
+    return true;
+}
+
+std::any UVlResourceSubsystem::CaptureSolStart()
+{
+    // The histories step out of the state while it is copied and come straight back.
+    std::vector<std::vector<FVlResourceHistoryEntry>> Histories;
+    Histories.reserve(State.Stocks.size());
+    for (FVlStockState& Entry : State.Stocks)
+    {
+        Histories.push_back(std::move(Entry.History));
+        Entry.History.clear();
+    }
+    FVlResourcesSolStart SolStart{State, {}};
+    for (size_t Index = 0; Index < State.Stocks.size(); ++Index)
+    {
+        SolStart.HistoryLengths.push_back(Histories[Index].size());
+        State.Stocks[Index].History = std::move(Histories[Index]);
+    }
+    return SolStart;
+}
+
+bool UVlResourceSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    const FVlResourcesSolStart* Start = std::any_cast<FVlResourcesSolStart>(&SolStart);
+    if (Start == nullptr || Start->State.Stocks.size() != State.Stocks.size())
+    {
+        return false;
+    }
+    FVlResourcesSaveState Restored = Start->State;
+    for (size_t Index = 0; Index < Restored.Stocks.size(); ++Index)
+    {
+        std::vector<FVlResourceHistoryEntry>& History = State.Stocks[Index].History;
+        // Shorter only if something replaced the history since the sol start; it is kept whole then.
+        History.resize(std::min(History.size(), Start->HistoryLengths[Index]));
+        Restored.Stocks[Index].History = std::move(History);
+    }
+    ApplySaveState(std::move(Restored));
+    return true;
+}
+
+void UVlResourceSubsystem::ApplySaveState(FVlResourcesSaveState&& Parsed)
+{
     if (bKeepDosesOnRestore)
     {
         for (FVlCrewSaveState& Entry : Parsed.Crew)
@@ -1018,7 +1135,6 @@ bool UVlResourceSubsystem::LoadSectionJson(const std::string& Json)
     State = std::move(Parsed);
     bSolResetRaised = false;
     RecomputePower();
-    return true;
 }
 
 // ----- Lookups

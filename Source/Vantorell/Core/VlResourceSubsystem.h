@@ -154,8 +154,15 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override { return VlSaveSection::ResourcesOrder; }
     std::string SaveSectionJson() const override;
-    // Refuses (false, nothing changed) text that does not convert or lacks one of the nine stocks.
+    bool CanLoadSectionJson(const std::string& Json) const override;
+    // Refuses (false, nothing changed) text that does not convert, lacks one of the nine stocks, or
+    // holds a number outside its field's range: not finite, a negative stock, capacity, dose or
+    // power, a morale or bond outside 0..100, a load fraction or ration outside 0..1.
     bool LoadSectionJson(const std::string& Json) override;
+    // The sol-start state leaves the stocks' histories out (they keep their closed sols): a replay
+    // cuts each live history back to its length at the sol start.
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
     // The rate at a location (mSv per Earth day) for a space-weather factor.
     double LocationDoseRate(EVlDoseLocation Location, double Factor) const;
@@ -163,6 +170,8 @@ public:
     static std::string BondKey(EVlCrew A, EVlCrew B);
 
 private:
+    // Takes a checked state, keeping the higher doses during a replay.
+    void ApplySaveState(FVlResourcesSaveState&& Parsed);
     struct FRates
     {
         double ProductionPerSol = 0.0;

@@ -1,5 +1,7 @@
 #include "Vantorell/Core/VlSaveSubsystem.h"
 
+#include <algorithm>
+
 #include "Platform/Core/DateTime.h"
 #include "Platform/SaveGame/SaveGameStore.h"
 #include "Vantorell/Core/VlLog.h"
@@ -46,7 +48,7 @@ void UVlSaveSubsystem::Deinitialize()
     {
         Guide->OnStepCompleted.RemoveDynamic(this, &UVlSaveSubsystem::HandleStepCompleted);
     }
-    SolStartSnapshot.reset();
+    SolStart = FSolStart();
 }
 
 // ----- Snapshots
@@ -77,37 +79,54 @@ TUniqueObjectPtr<UVlSaveGame> UVlSaveSubsystem::CaptureSnapshot() const
     return Snapshot;
 }
 
-bool UVlSaveSubsystem::ApplySections(const UVlSaveGame& Snapshot, int32_t& Applied)
-{
-    Applied = 0;
-    bool bAllApplied = true;
-    for (IVlSaveable* Saveable : VlSaveable::GatherSaveables(GetGameInstance()))
-    {
-        const FName Id = Saveable->GetSaveId();
-        const auto Found = Snapshot.Sections.find(Id);
-        if (Found == Snapshot.Sections.end())
-        {
-            continue;
-        }
-        if (!Saveable->LoadSectionJson(Found->second))
-        {
-            UE_LOG(LogVantorell, Error, "Guardado: la seccion '%s' no se pudo restaurar.", Id.ToString().c_str());
-            bAllApplied = false;
-            continue;
-        }
-        ++Applied;
-    }
-    return bAllApplied;
-}
-
 bool UVlSaveSubsystem::ApplySnapshot(const UVlSaveGame* Snapshot)
 {
     if (Snapshot == nullptr)
     {
         return false;
     }
-    int32_t Applied = 0;
-    return ApplySections(*Snapshot, Applied);
+    // All or nothing: every section is checked before any is applied. Applying the readable ones
+    // and skipping the rest would mix the saved game with the running one (the saved story over
+    // the running resources, say), and a start that follows a failed load would carry it on.
+    struct FReadySection
+    {
+        IVlSaveable* Saveable;
+        const std::string* Json;
+    };
+    std::vector<FReadySection> Ready;
+    bool bAllReadable = true;
+    for (IVlSaveable* Saveable : VlSaveable::GatherSaveables(GetGameInstance()))
+    {
+        const FName Id = Saveable->GetSaveId();
+        const auto Found = Snapshot->Sections.find(Id);
+        if (Found == Snapshot->Sections.end())
+        {
+            continue;
+        }
+        if (!Saveable->CanLoadSectionJson(Found->second))
+        {
+            UE_LOG(LogVantorell, Error, "Guardado: la seccion '%s' no se pudo restaurar.", Id.ToString().c_str());
+            bAllReadable = false;
+            continue;
+        }
+        Ready.push_back({Saveable, &Found->second});
+    }
+    if (!bAllReadable)
+    {
+        return false;
+    }
+    bool bAllApplied = true;
+    for (const FReadySection& Section : Ready)
+    {
+        // A service takes what it has just accepted; a refusal here breaks its own contract.
+        if (!Section.Saveable->LoadSectionJson(*Section.Json))
+        {
+            UE_LOG(LogVantorell, Error, "Guardado: la seccion '%s' no se pudo restaurar.",
+                   Section.Saveable->GetSaveId().ToString().c_str());
+            bAllApplied = false;
+        }
+    }
+    return bAllApplied;
 }
 
 // ----- Slots
@@ -123,17 +142,11 @@ bool UVlSaveSubsystem::SaveToSlot(const std::string& Slot)
 bool UVlSaveSubsystem::LoadFromSlot(const std::string& Slot)
 {
     const TUniqueObjectPtr<UVlSaveGame> Loaded = PeekSlot(Slot);
-    bool bLoaded = false;
-    if (Loaded)
+    // A failed load applied nothing, so the sol start of the running game still holds.
+    const bool bLoaded = Loaded && ApplySnapshot(Loaded.get());
+    if (bLoaded)
     {
-        int32_t Applied = 0;
-        bLoaded = ApplySections(*Loaded, Applied);
-        // Even a partly applied save is the game now: a later replay must not go back into the
-        // one that was running before.
-        if (Applied > 0)
-        {
-            CaptureSolStart();
-        }
+        CaptureSolStart();
     }
     OnLoaded.Broadcast(Slot, bLoaded);
     return bLoaded;
@@ -183,7 +196,34 @@ bool UVlSaveSubsystem::Autosave()
 
 void UVlSaveSubsystem::CaptureSolStart()
 {
-    SolStartSnapshot = CaptureSnapshot();
+    FSolStart Taken;
+    Taken.bTaken = true;
+    if (const UVlMissionClock* MissionClock = Clock.Get())
+    {
+        Taken.MissionSeconds = MissionClock->GetMissionSeconds();
+    }
+    for (IVlSaveable* Saveable : VlSaveable::GatherSaveables(GetGameInstance()))
+    {
+        Taken.States.emplace_back(Saveable->GetSaveId(), Saveable->CaptureSolStart());
+    }
+    SolStart = std::move(Taken);
+}
+
+bool UVlSaveSubsystem::RestoreSolStart()
+{
+    bool bAllRestored = true;
+    for (IVlSaveable* Saveable : VlSaveable::GatherSaveables(GetGameInstance()))
+    {
+        const FName Id = Saveable->GetSaveId();
+        const auto Found = std::find_if(SolStart.States.begin(), SolStart.States.end(),
+                                        [Id](const auto& Entry) { return Entry.first == Id; });
+        if (Found != SolStart.States.end() && !Saveable->RestoreSolStart(Found->second))
+        {
+            UE_LOG(LogVantorell, Error, "Guardado: la seccion '%s' no se pudo restaurar.", Id.ToString().c_str());
+            bAllRestored = false;
+        }
+    }
+    return bAllRestored;
 }
 
 void UVlSaveSubsystem::RequestSolRestart(const FText& Hint)
@@ -199,7 +239,7 @@ bool UVlSaveSubsystem::ProcessPendingSolReset()
         return false;
     }
     bSolRestartPending = false;
-    if (!SolStartSnapshot)
+    if (!SolStart.bTaken)
     {
         UE_LOG(LogVantorell, Error,
                "Guardado: se pidio reiniciar el sol pero no hay instantanea del comienzo del sol.");
@@ -210,7 +250,7 @@ bool UVlSaveSubsystem::ProcessPendingSolReset()
     {
         ResourceService->bKeepDosesOnRestore = true;
     }
-    const bool bApplied = ApplySnapshot(SolStartSnapshot.get());
+    const bool bApplied = RestoreSolStart();
     if (ResourceService != nullptr)
     {
         ResourceService->bKeepDosesOnRestore = false;

@@ -9,8 +9,10 @@
 // at chapter start. Needs the clock, the resource service, the mission guide and the narrative
 // service (works without any of them). Game thread only.
 
+#include <any>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Core/Delegates.h"
@@ -52,15 +54,17 @@ public:
     // chapter and beat running.
     TUniqueObjectPtr<UVlSaveGame> CaptureSnapshot() const;
     // Applies the sections in restore order ("reloj" first, "narrativa" last, which recreates the
-    // chapter's script at the saved beat); a section that fails is logged and the others still
-    // apply. A service whose section is missing keeps its state. True when none failed.
+    // chapter's script at the saved beat), all or nothing: every section is checked first, and when
+    // one cannot be restored (logged with its id) none is applied and the result is false. A service
+    // whose section is missing keeps its state.
     bool ApplySnapshot(const UVlSaveGame* Snapshot);
 
     // ----- Slots (slot names are checked by the store; an unusable name behaves as a missing slot)
 
     // Captures and writes; raises OnSaved.
     bool SaveToSlot(const std::string& Slot);
-    // Reads and applies a saved game; the loaded moment becomes the sol start. Raises OnLoaded.
+    // Reads and applies a saved game, all or nothing; the loaded moment becomes the sol start.
+    // Raises OnLoaded.
     bool LoadFromSlot(const std::string& Slot);
     // The saved game of a slot without applying it; null when missing or of another class.
     TUniqueObjectPtr<UVlSaveGame> PeekSlot(const std::string& Slot) const;
@@ -77,9 +81,13 @@ public:
 
     // ----- Sol start and replay
 
-    // The current state becomes the sol-start snapshot.
+    // The current state becomes the sol-start snapshot. It is taken at every new sol, also inside a
+    // long advance, so it holds each service's own copy of its state (CaptureSolStart) rather than
+    // section texts: its cost does not grow with the mission.
     void CaptureSolStart();
-    const UVlSaveGame* GetSolStartSnapshot() const { return SolStartSnapshot.get(); }
+    bool HasSolStart() const { return SolStart.bTaken; }
+    // The clock's mission time when the sol-start snapshot was taken; 0 without one.
+    double GetSolStartMissionSeconds() const { return SolStart.MissionSeconds; }
     // Asks for a replay of the sol on the next frame; the last hint of several requests wins. The
     // caller stops the clock's running advance itself.
     void RequestSolRestart(const FText& Hint);
@@ -98,10 +106,19 @@ public:
 
 private:
     bool Tick(float DeltaSeconds);
-    // Applies what it can; Applied counts the sections that were restored.
-    bool ApplySections(const UVlSaveGame& Snapshot, int32_t& Applied);
 
-    TUniqueObjectPtr<UVlSaveGame> SolStartSnapshot;
+    // Puts the sol-start snapshot back, every service that has a state in it; false when one
+    // refused its state.
+    bool RestoreSolStart();
+
+    struct FSolStart
+    {
+        bool bTaken = false;
+        double MissionSeconds = 0.0;
+        // Section id -> that service's CaptureSolStart.
+        std::vector<std::pair<FName, std::any>> States;
+    };
+    FSolStart SolStart;
     bool bAutosaveEnabled = true;
     bool bSolRestartPending = false;
     FText PendingHint;

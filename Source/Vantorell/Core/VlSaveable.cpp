@@ -9,6 +9,17 @@ UObject* IVlSaveable::GetSaveableObject() const
     return dynamic_cast<UObject*>(const_cast<IVlSaveable*>(this));
 }
 
+std::any IVlSaveable::CaptureSolStart()
+{
+    return SaveSectionJson();
+}
+
+bool IVlSaveable::RestoreSolStart(const std::any& SolStart)
+{
+    const std::string* Section = std::any_cast<std::string>(&SolStart);
+    return Section != nullptr && LoadSectionJson(*Section);
+}
+
 namespace VlSaveable
 {
 void SortByRestoreOrder(std::vector<IVlSaveable*>& Saveables)

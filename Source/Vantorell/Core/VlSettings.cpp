@@ -35,4 +35,38 @@ FVlSettings Sanitize(const FVlSettings& Settings)
     Result.EffectsVolume = ClampOr(Settings.EffectsVolume, MinVolume, MaxVolume, Defaults.EffectsVolume);
     return Result;
 }
+
+bool ReadEachField(const VlJson::FValue& Json, FVlSettings& Out, std::vector<std::string>& OutDropped)
+{
+    if (!Json.is_object())
+    {
+        return false;
+    }
+    FVlSettings Read;
+    std::apply(
+        [&](const auto&... Fields) {
+            (
+                [&] {
+                    const std::string Key = VlRecord::JsonKey(Fields.Name);
+                    const VlJson::FValue* Member = VlJson::Find(Json, Key);
+                    if (Member == nullptr)
+                    {
+                        return;
+                    }
+                    auto Value = Read.*(Fields.Member);
+                    if (VlRecord::FromJson(*Member, Value))
+                    {
+                        Read.*(Fields.Member) = Value;
+                    }
+                    else
+                    {
+                        OutDropped.push_back(Key);
+                    }
+                }(),
+                ...);
+        },
+        VlRecordFields(static_cast<const FVlSettings*>(nullptr)));
+    Out = Read;
+    return true;
+}
 } // namespace VlSettingsRange

@@ -3,6 +3,9 @@
 // The player's settings, passed by value. Fields in the order they are saved, with their defaults.
 
 #include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "Platform/Json/JsonRecord.h"
 #include "Vantorell/Core/VlTypes.h"
@@ -45,4 +48,9 @@ float ClampOr(float Value, float Min, float Max, float Default);
 // clamped (NaN to the field's default), and an enumeration value outside its type reset to the
 // field's default.
 FVlSettings Sanitize(const FVlSettings& Settings);
+
+// Reads a settings object field by field, so that one damaged field costs only itself: every field
+// that reads is taken, one of the wrong kind (or an unknown enumerator) keeps its default and its
+// key is added to OutDropped. False, with nothing read, when Json is not an object.
+bool ReadEachField(const VlJson::FValue& Json, FVlSettings& Out, std::vector<std::string>& OutDropped);
 } // namespace VlSettingsRange

@@ -2,6 +2,7 @@
 
 #include "Platform/Config/GameUserSettings.h"
 #include "Platform/SaveGame/SaveGameStore.h"
+#include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlSettingsSaveGame.h"
 
 void UVlSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
@@ -105,7 +106,13 @@ bool UVlSettingsSubsystem::LoadSettings()
     const UVlSettingsSaveGame* Stored = Cast<UVlSettingsSaveGame>(Loaded.get());
     if (Stored == nullptr)
     {
+        UE_LOG(LogVantorell, Warning, "Ajustes: la ranura %s no se pudo leer; se usan los ajustes por defecto.", SlotName);
         return false;
+    }
+    for (const std::string& Field : Stored->DroppedFields)
+    {
+        UE_LOG(LogVantorell, Warning, "Ajustes: el campo '%s' no se pudo leer; se usa su valor por defecto.",
+               Field.c_str());
     }
     Commit(Stored->Settings);
     return true;

@@ -49,8 +49,9 @@ public:
     void ApplyGraphicsQuality();
 
     // Reads the slot: when it holds settings, takes them (ranges applied) and raises
-    // OnSettingsChanged; false, with the settings unchanged and nothing raised, when the slot is
-    // missing, unreadable or of another class.
+    // OnSettingsChanged; a field that does not read keeps its default and is named in a warning.
+    // False, with the settings unchanged and nothing raised, when the slot is missing, unreadable
+    // or of another class.
     bool LoadSettings();
 
     // Writes the current settings to the slot; the store's result.

@@ -8,6 +8,7 @@
 #include "Platform/Core/StringUtil.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlSaveLimits.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Data/VlDonki.h"
 #include "Vantorell/Data/VlRealDataSource.h"
@@ -28,6 +29,15 @@ constexpr double RecentFlareHours = 24.0;
 // Changes below these do not count as new conditions.
 constexpr double SurfaceFactorChangeThreshold = 0.01;
 constexpr double LinkNoiseChangeThreshold = 0.05;
+
+// Reads a section and checks its numbers: an anchor far off the mission would put every event where
+// the clock never gets, and a compression outside its bounds would overflow the replayed time.
+bool ReadSpaceWeatherSection(const std::string& Json, FVlSpaceWeatherSaveState& Out)
+{
+    return VlRecord::FromJsonString(Json, Out) && VlSaveLimits::IsMissionTime(Out.AnchorMissionSeconds) &&
+           VlSaveLimits::IsWithin(Out.CompressionFactor, UVlSpaceWeatherSubsystem::MinCompressionFactor,
+                                  UVlSpaceWeatherSubsystem::MaxCompressionFactor);
+}
 
 // floor(Ticks + 0.5) as a tick count, saturating at the int64 limits; NaN gives 0.
 int64_t RoundTicks(double Ticks)
@@ -554,17 +564,38 @@ std::string UVlSpaceWeatherSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(State);
 }
 
+bool UVlSpaceWeatherSubsystem::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlSpaceWeatherSaveState Restored;
+    return ReadSpaceWeatherSection(Json, Restored);
+}
+
 bool UVlSpaceWeatherSubsystem::LoadSectionJson(const std::string& Json)
 {
     FVlSpaceWeatherSaveState Restored;
-    if (!VlRecord::FromJsonString(Json, Restored))
+    if (!ReadSpaceWeatherSection(Json, Restored))
     {
         return false;
     }
+    ApplySaveState(std::move(Restored));
+    return true;
+}
+
+std::any UVlSpaceWeatherSubsystem::CaptureSolStart()
+{
+    return State;
+}
+
+bool UVlSpaceWeatherSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlSpaceWeatherSubsystem::ApplySaveState);
+}
+
+void UVlSpaceWeatherSubsystem::ApplySaveState(FVlSpaceWeatherSaveState&& Restored)
+{
     const EVlSpaceWeatherMode ModeInForce = State.Mode;
     State.AnchorMissionSeconds = Restored.AnchorMissionSeconds;
-    // A broken or hand-edited section must not stop the replay or overflow the time conversions.
-    State.CompressionFactor = SanitizeCompression(Restored.CompressionFactor);
+    State.CompressionFactor = Restored.CompressionFactor;
     State.Mode = Restored.Mode;
     State.AnnouncedIds = std::move(Restored.AnnouncedIds);
     if (State.Mode == ModeInForce)
@@ -576,5 +607,4 @@ bool UVlSpaceWeatherSubsystem::LoadSectionJson(const std::string& Json)
         LoadLocalData();
     }
     Conditions = ComputeConditions(ClockSeconds());
-    return true;
 }

@@ -135,14 +135,22 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override;
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // Restores the projection, the mode and the announced events, reloading when the mode changed,
-    // and recomputes the conditions at the clock's time without announcing or broadcasting.
+    // and recomputes the conditions at the clock's time without announcing or broadcasting. False,
+    // with nothing changed, when the text does not convert, the anchor is not a mission time
+    // (finite, within some three million years of launch) or the compression is not finite or lies
+    // outside [MinCompressionFactor, MaxCompressionFactor].
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
     // Not finite or not positive gives 1; otherwise clamped to the bounds above.
     static double SanitizeCompression(double Compression);
 
 private:
+    // Takes a checked state: reloads when the mode changed, and recomputes the conditions.
+    void ApplySaveState(FVlSpaceWeatherSaveState&& Restored);
     // Conditions at Seconds, then every event reached announced with its warnings, then
     // OnConditionsChanged when something noticeable changed.
     void UpdateAt(double Seconds);

@@ -38,10 +38,6 @@ FVlStartOptions VlStartOptions::Read(const std::vector<std::string>& Arguments)
     }
     Options.CommandLineArguments.assign(Arguments.begin() + static_cast<std::ptrdiff_t>(First), Arguments.end());
     const std::string CommandLine = Join(Options.CommandLineArguments);
-    if (Options.MapUrl.empty())
-    {
-        Options.MapUrl = VlGameOptions::MenuMap(CommandLine);
-    }
     Options.bHeadless = FParse::Param(CommandLine, "headless");
     int32_t Frames = 0;
     if (FParse::Value(CommandLine, "frames=", Frames) && Frames > 0)
@@ -49,4 +45,9 @@ FVlStartOptions VlStartOptions::Read(const std::vector<std::string>& Arguments)
         Options.Frames = Frames;
     }
     return Options;
+}
+
+std::string VlStartOptions::FirstMap(const FVlStartOptions& Options, std::string_view CommandLine)
+{
+    return Options.MapUrl.empty() ? VlGameOptions::MenuMap(CommandLine) : Options.MapUrl;
 }

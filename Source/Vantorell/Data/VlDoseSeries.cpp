@@ -152,6 +152,15 @@ double InterpolateDoseRate(const std::vector<FVlDoseSample>& Series, FDateTime U
     }
     const FVlDoseSample& Before = Series[Low];
     const FVlDoseSample& After = Series[High];
+    // A sample's own time gives its rate even where a long gap follows or precedes it.
+    if (Utc == Before.Utc)
+    {
+        return Before.AbsorbedDose_uGyPerHour;
+    }
+    if (Utc == After.Utc)
+    {
+        return After.AbsorbedDose_uGyPerHour;
+    }
     const FTimespan Gap = After.Utc - Before.Utc;
     if (Gap.GetTotalHours() > MaxGapHours)
     {

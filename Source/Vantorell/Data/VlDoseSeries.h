@@ -28,7 +28,6 @@ std::vector<FVlDoseSample> SmoothDoseSeries(const std::vector<FVlDoseSample>& Se
 double MedianDoseRate(const std::vector<FVlDoseSample>& Series, FDateTime BeforeUtc);
 
 // Rate at Utc, linear between the two samples around it; exactly a sample's rate at its time.
-// -1 for an empty series, outside the series, or when the two samples are more than MaxGapHours
-// apart.
+// -1 for an empty series, outside the series, or between two samples more than MaxGapHours apart.
 double InterpolateDoseRate(const std::vector<FVlDoseSample>& Series, FDateTime Utc, double MaxGapHours);
 } // namespace VlDoseSeries

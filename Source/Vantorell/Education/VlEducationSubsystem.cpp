@@ -270,19 +270,34 @@ std::string UVlEducationSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(State);
 }
 
-bool UVlEducationSubsystem::LoadSectionJson(const std::string& Json)
+bool UVlEducationSubsystem::CanLoadSectionJson(const std::string& Json) const
 {
     FVlEducationSaveState Loaded;
-    if (!VlRecord::FromJsonString(Json, Loaded))
-    {
-        return false;
-    }
+    return VlRecord::FromJsonString(Json, Loaded);
+}
+
+bool UVlEducationSubsystem::LoadSectionJson(const std::string& Json)
+{
+    return VlSaveable::LoadRecord(Json, *this, &UVlEducationSubsystem::ApplySaveState);
+}
+
+std::any UVlEducationSubsystem::CaptureSolStart()
+{
+    return State;
+}
+
+bool UVlEducationSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlEducationSubsystem::ApplySaveState);
+}
+
+void UVlEducationSubsystem::ApplySaveState(FVlEducationSaveState&& Loaded)
+{
     State = std::move(Loaded);
     if (State.bActive && !RebuildActive())
     {
         State.bActive = false;
     }
-    return true;
 }
 
 // ----- Ties to the mission clock, communications and the narrative.

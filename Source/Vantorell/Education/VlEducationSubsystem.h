@@ -102,9 +102,12 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override;
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // On success also rebuilds the active challenge from its id, level and seed (no event); a
     // challenge that no longer builds becomes inactive.
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
     // Minutes the Earth team takes to answer a help request.
     double EarthTeamMinutes = 5.0;
@@ -116,6 +119,8 @@ public:
     FVlOnNotebookPageUnlocked OnNotebookPageUnlocked;
 
 private:
+    // Takes a read state and rebuilds the active challenge.
+    void ApplySaveState(FVlEducationSaveState&& Loaded);
     const FVlChallengeDefinition* FindDefinition(FName ChallengeId) const;
     // The mission's values a challenge may use: "distancia_mkm" and, with the Earth above the
     // horizon, "tierra_az" and "tierra_el".

@@ -5,6 +5,7 @@
 
 #include "Platform/Core/StringUtil.h"
 #include "Platform/Core/GameInstance.h"
+#include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Narrative/VlDialogueLine.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
@@ -142,6 +143,7 @@ bool UVlChapterScript::Tick(float DeltaSeconds)
     if (CurrentBeatIndex >= GetBeatCount())
     {
         bFinished = true;
+        RemoveTrackedBindings();
         return true;
     }
     return false;
@@ -242,6 +244,17 @@ void UVlChapterScript::TrackBinding(const UObject* EventOwner, TUniqueFunction<v
         return;
     }
     TrackedBindings.push_back({EventOwner, std::move(Remove)});
+}
+
+void UVlChapterScript::ScheduleCallbackAt(double AtSeconds, TUniqueFunction<void()> Callback)
+{
+    UVlMissionClock* Clock = GetMissionClock();
+    if (Clock == nullptr)
+    {
+        return;
+    }
+    const int32_t Handle = Clock->ScheduleCallbackAt(AtSeconds, std::move(Callback));
+    TrackBinding(Clock, [Clock, Handle] { Clock->CancelScheduled(Handle); });
 }
 
 void UVlChapterScript::RemoveTrackedBindings()

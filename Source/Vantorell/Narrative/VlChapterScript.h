@@ -62,7 +62,8 @@ public:
     void Begin(UVlNarrativeSubsystem* InNarrative, bool bApplyStartState);
 
     // Runs the beats for one frame: enters the current beat if needed, leaves every beat whose test
-    // passes and enters the next, up to MaxBeatsPerTick. Returns whether the script is finished.
+    // passes and enters the next, up to MaxBeatsPerTick. Returns whether the script is finished; a
+    // script that finishes drops its bindings and scheduled callbacks.
     // Beat callbacks run before this returns; a script dropped by one of them is freed only after,
     // and a callback that starts the script over or drops it ends this call. A Tick from inside a
     // beat callback does nothing.
@@ -112,6 +113,11 @@ public:
     }
     void TrackBinding(const UObject* EventOwner, TUniqueFunction<void()> Remove);
     int32_t NumTrackedBindings() const { return static_cast<int32_t>(TrackedBindings.size()); }
+
+    // Schedules a callback on the mission clock that belongs to this run of the script: it is
+    // cancelled when the script finishes, starts over or is dropped (another chapter, a load), so
+    // it never fires inside another chapter. Nothing without a clock.
+    void ScheduleCallbackAt(double AtSeconds, TUniqueFunction<void()> Callback);
 
     // ----- Beat builders. Each appends one beat and returns it, so the caller may replace a callable;
     // the reference is good until the next beat is added.

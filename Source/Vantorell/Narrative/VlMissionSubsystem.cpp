@@ -221,17 +221,32 @@ std::string UVlMissionSubsystem::SaveSectionJson() const
     return VlRecord::ToJsonString(State);
 }
 
-bool UVlMissionSubsystem::LoadSectionJson(const std::string& Json)
+bool UVlMissionSubsystem::CanLoadSectionJson(const std::string& Json) const
 {
     FVlMissionSaveState Loaded;
-    if (!VlRecord::FromJsonString(Json, Loaded))
-    {
-        return false;
-    }
+    return VlRecord::FromJsonString(Json, Loaded);
+}
+
+bool UVlMissionSubsystem::LoadSectionJson(const std::string& Json)
+{
+    return VlSaveable::LoadRecord(Json, *this, &UVlMissionSubsystem::ApplySaveState);
+}
+
+std::any UVlMissionSubsystem::CaptureSolStart()
+{
+    return State;
+}
+
+bool UVlMissionSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlMissionSubsystem::ApplySaveState);
+}
+
+void UVlMissionSubsystem::ApplySaveState(FVlMissionSaveState&& Loaded)
+{
     State = std::move(Loaded);
     IdleSeconds = 0.0f;
     bIdleHelpShown = false;
     bHelpRequested = false;
     UpdateVisibility();
-    return true;
 }

@@ -85,11 +85,16 @@ public:
     FName GetSaveId() const override;
     int32_t GetRestoreOrder() const override;
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // Replaces the state, resets idle time and help, announces the guide once; raises no
     // OnStepStarted. False, with nothing changed, when the text does not convert.
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
 private:
+    // Takes a read state: idle time and help start over, the guide is announced once.
+    void ApplySaveState(FVlMissionSaveState&& Loaded);
     bool TickFromTicker(float DeltaSeconds);
     void HandleVariableChanged(FName Name, const std::string& Value);
     // Computes visibility and text and raises OnGuideVisibilityChanged with both.

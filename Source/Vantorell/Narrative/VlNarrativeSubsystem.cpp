@@ -115,13 +115,16 @@ bool UVlNarrativeSubsystem::StartChapter(FName ChapterId)
     }
 
     FObjectFrame::FDeferScope DeferDestruction;
-    QueuedLines.clear();
+    const bool bCut = DropLines();
     State.ChapterId = ChapterId;
-    bHasActiveLine = false;
     State.BeatId = NAME_None;
     Script = std::move(NewScript);
     UVlChapterScript* Started = Script.get();
 
+    if (bCut)
+    {
+        OnLineCut.Broadcast(FVlDialogueLine(ActiveLine));
+    }
     OnChapterStarted.Broadcast(ChapterId);
     // A listener may have started yet another chapter; that one is already begun.
     if (Script.get() == Started)
@@ -190,6 +193,14 @@ void UVlNarrativeSubsystem::FinishActiveLine()
     HeardLineKeys.insert(ActiveLine.LineKey);
     OnLineFinished.Broadcast(FVlDialogueLine(ActiveLine));
     PlayNextQueuedLine();
+}
+
+bool UVlNarrativeSubsystem::DropLines()
+{
+    QueuedLines.clear();
+    const bool bWasPlaying = bHasActiveLine;
+    bHasActiveLine = false;
+    return bWasPlaying;
 }
 
 void UVlNarrativeSubsystem::PlayNextQueuedLine()
@@ -404,43 +415,66 @@ int32_t UVlNarrativeSubsystem::GetRestoreOrder() const
     return VlSaveSection::NarrativeOrder;
 }
 
-std::string UVlNarrativeSubsystem::SaveSectionJson() const
+FVlNarrativeSaveState UVlNarrativeSubsystem::MakeSaveState() const
 {
     FVlNarrativeSaveState Saved = State;
     if (Script)
     {
         Saved.BeatId = Script->GetCurrentBeatId();
     }
-    return VlRecord::ToJsonString(Saved);
+    return Saved;
+}
+
+std::string UVlNarrativeSubsystem::SaveSectionJson() const
+{
+    return VlRecord::ToJsonString(MakeSaveState());
+}
+
+std::any UVlNarrativeSubsystem::CaptureSolStart()
+{
+    return MakeSaveState();
+}
+
+bool UVlNarrativeSubsystem::RestoreSolStart(const std::any& SolStart)
+{
+    return VlSaveable::RestoreRecord(SolStart, *this, &UVlNarrativeSubsystem::ApplySaveState);
+}
+
+bool UVlNarrativeSubsystem::CanLoadSectionJson(const std::string& Json) const
+{
+    FVlNarrativeSaveState Loaded;
+    return VlRecord::FromJsonString(Json, Loaded);
 }
 
 bool UVlNarrativeSubsystem::LoadSectionJson(const std::string& Json)
 {
-    FVlNarrativeSaveState Loaded;
-    if (!VlRecord::FromJsonString(Json, Loaded))
-    {
-        return false;
-    }
+    return VlSaveable::LoadRecord(Json, *this, &UVlNarrativeSubsystem::ApplySaveState);
+}
 
+void UVlNarrativeSubsystem::ApplySaveState(FVlNarrativeSaveState&& Loaded)
+{
     FObjectFrame::FDeferScope DeferDestruction;
     State = std::move(Loaded);
-    QueuedLines.clear();
+    const bool bCut = DropLines();
     Script.reset();
-    bHasActiveLine = false;
-
-    if (State.ChapterId.IsNone())
+    RecreateSavedScript();
+    if (bCut)
     {
-        return true;
+        OnLineCut.Broadcast(FVlDialogueLine(ActiveLine));
     }
-    const UClass* Class = VlChapterRegistry::Find(State.ChapterId);
+}
+
+void UVlNarrativeSubsystem::RecreateSavedScript()
+{
+    const UClass* Class = State.ChapterId.IsNone() ? nullptr : VlChapterRegistry::Find(State.ChapterId);
     if (Class == nullptr)
     {
-        return true;
+        return;
     }
     Script = CreateScript(Class, State.ChapterId);
     if (!Script)
     {
-        return true;
+        return;
     }
     const FName SavedBeat = State.BeatId;
     Script->Begin(this, false);
@@ -448,7 +482,6 @@ bool UVlNarrativeSubsystem::LoadSectionJson(const std::string& Json)
     {
         Script->GoToBeat(SavedBeat);
     }
-    return true;
 }
 
 UVlNarrativeSubsystem* GetNarrativeSubsystem(const UGameInstance* GameInstance)

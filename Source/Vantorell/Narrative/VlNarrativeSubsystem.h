@@ -46,6 +46,9 @@ public:
     FVlOnDialogueLine OnLineStarted;
     // The active line ended: its time was up or it was skipped.
     FVlOnDialogueLine OnLineFinished;
+    // The active line was dropped unheard by a chapter start or a load (no OnLineFinished): whoever
+    // followed it (the audio director's duck, subtitles) lets it go. The line is not counted heard.
+    FVlOnDialogueLine OnLineCut;
     FVlOnVariableChanged OnVariableChanged;
     FVlOnChapterId OnChapterStarted;
     FVlOnChapterBeat OnBeatStarted;
@@ -70,8 +73,8 @@ public:
 
     // Creates the chapter's script from the registry, raises OnChapterStarted and starts the script
     // with its start state; the first beat is entered by the next Tick. Drops the queued and active
-    // lines (no OnLineFinished); keeps variables, decisions and finished chapters. False, logged, with
-    // nothing changed, when the registry has no script class for the id.
+    // lines (OnLineCut, no OnLineFinished); keeps variables, decisions and finished chapters. False,
+    // logged, with nothing changed, when the registry has no script class for the id.
     bool StartChapter(FName ChapterId);
     FName GetCurrentChapterId() const { return State.ChapterId; }
     // The script's current beat when a script exists, else the saved one.
@@ -142,19 +145,32 @@ public:
     int32_t GetRestoreOrder() const override;
     // The state, with the script's current beat (None when it has finished).
     std::string SaveSectionJson() const override;
+    bool CanLoadSectionJson(const std::string& Json) const override;
     // Replaces the state, drops lines and script, and recreates the saved chapter's script (without
-    // its start state) at the saved beat, which the next Tick enters again. Raises nothing. False,
-    // with nothing changed, when the text does not convert.
+    // its start state) at the saved beat, which the next Tick enters again. Raises only OnLineCut,
+    // when a line was playing. False, with nothing changed, when the text does not convert.
     bool LoadSectionJson(const std::string& Json) override;
+    std::any CaptureSolStart() override;
+    bool RestoreSolStart(const std::any& SolStart) override;
 
     const FVlNarrativeSaveState& GetState() const { return State; }
 
 private:
+    // The state with the script's current beat.
+    FVlNarrativeSaveState MakeSaveState() const;
+    // Takes a read state: drops the lines and recreates the saved chapter's script.
+    void ApplySaveState(FVlNarrativeSaveState&& Loaded);
     bool TickFromTicker(float DeltaSeconds);
     // Starts the oldest queued line; nothing while a line plays or when the queue is empty.
     void PlayNextQueuedLine();
     // The active line has ended: heard, announced, next one started.
     void FinishActiveLine();
+    // Empties the queue and drops the active line unheard; returns whether one was playing (the
+    // caller raises OnLineCut with ActiveLine once its own state is in place).
+    bool DropLines();
+    // The saved chapter's script at the saved beat, without its start state; none when the chapter
+    // is none or unknown.
+    void RecreateSavedScript();
     // A new script of the class in this service, or null (logged) when the class makes none.
     TUniqueObjectPtr<UVlChapterScript> CreateScript(const UClass* Class, FName ChapterId);
     void BroadcastVariableChange(FName Name, const std::string& Value);

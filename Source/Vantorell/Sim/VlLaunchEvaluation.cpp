@@ -4,6 +4,7 @@
 #include "Vantorell/Sim/VlOrbit.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -19,6 +20,8 @@ constexpr double ReferenceCaptureDelaySeconds = 783.0;
 constexpr double ReferenceConjunctionDay = 485.0;
 constexpr double MaxCaptureDelayOffsetSeconds = 80.0;
 constexpr double UnscoredScore = 1e9;
+// No launch search spans more than two centuries of daily dates.
+constexpr int64_t MaxSearchedDays = 73050;
 } // namespace
 
 namespace VlOrbit
@@ -44,8 +47,16 @@ FVlLaunchEvaluation FindBestLaunchDate(double FromJD, double ToJD)
 {
     FVlLaunchEvaluation Best;
     Best.Score = UnscoredScore;
-    for (double JD = FromJD; JD <= ToJD; JD += 1.0)
+    double Previous = FromJD;
+    for (int64_t Day = 0; Day < MaxSearchedDays; ++Day)
     {
+        const double JD = FromJD + static_cast<double>(Day);
+        // Past the end, or so large a date that one more day no longer moves it.
+        if (!(JD <= ToJD) || (Day > 0 && JD == Previous))
+        {
+            break;
+        }
+        Previous = JD;
         const double CaptureDelay = OneWayLightTimeSeconds(JD + CaptureDay);
         if (std::fabs(CaptureDelay - ReferenceCaptureDelaySeconds) > MaxCaptureDelayOffsetSeconds)
         {

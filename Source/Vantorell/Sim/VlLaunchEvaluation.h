@@ -22,6 +22,7 @@ FVlLaunchEvaluation EvaluateLaunchDate(double LaunchJD);
 
 // The best-scoring daily launch date in [FromJD, ToJD], skipping dates whose delay at capture is more
 // than 80 s off 783 s; ties keep the earlier date. All zeros with a score of 1e9 when every date is
-// skipped. Costs one conjunction search per date kept.
+// skipped. At most 73050 dates (two centuries) are looked at, and the search stops where the dates
+// are so large that adding a day no longer changes them. Costs one conjunction search per date kept.
 FVlLaunchEvaluation FindBestLaunchDate(double FromJD, double ToJD);
 } // namespace VlOrbit

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace
 {
@@ -13,6 +14,10 @@ constexpr double KeplerStepTolerance = 1e-13;
 
 // Gregorian calendar reform, as a Julian day number: later days take the century correction.
 constexpr double GregorianStartDayNumber = 2299161.0;
+// Beyond some 270 million years from the epoch the year no longer fits the calendar's integers.
+constexpr double MaxCalendarJD = 1.0e11;
+// FormatJulianDate prints hundredths of an hour.
+constexpr double HundredthsOfHourPerDay = 2400.0;
 
 struct FGeocentricPair
 {
@@ -51,6 +56,14 @@ double JulianDate(int32_t Year, int32_t Month, int32_t Day, double Hour)
 
 void CalendarFromJulianDate(double JD, int32_t& OutYear, int32_t& OutMonth, int32_t& OutDay, double& OutHour)
 {
+    if (!(std::fabs(JD) <= MaxCalendarJD))
+    {
+        OutYear = 0;
+        OutMonth = 0;
+        OutDay = 0;
+        OutHour = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     const double X = JD + 0.5;
     const double Z = std::floor(X);
     const double F = X - Z;
@@ -75,13 +88,27 @@ void CalendarFromJulianDate(double JD, int32_t& OutYear, int32_t& OutMonth, int3
 
 std::string FormatJulianDate(double JD)
 {
+    if (!(std::fabs(JD) <= MaxCalendarJD))
+    {
+        return "????-??-?? ??.??h";
+    }
+    // Rounded to the printed hundredth first, so the last seconds of a day print as the next midnight
+    // rather than as hour 24 of the day they end.
+    const double DayStart = std::floor(JD + 0.5) - 0.5;
+    double Hundredths = std::round((JD - DayStart) * HundredthsOfHourPerDay);
+    double PrintedDay = DayStart;
+    if (Hundredths >= HundredthsOfHourPerDay)
+    {
+        PrintedDay += 1.0;
+        Hundredths = 0.0;
+    }
     int32_t Year = 0;
     int32_t Month = 0;
     int32_t Day = 0;
-    double Hour = 0.0;
-    CalendarFromJulianDate(JD, Year, Month, Day, Hour);
+    double StartHour = 0.0;
+    CalendarFromJulianDate(PrintedDay, Year, Month, Day, StartHour);
     char Buffer[64];
-    std::snprintf(Buffer, sizeof(Buffer), "%04d-%02d-%02d %05.2fh", Year, Month, Day, Hour);
+    std::snprintf(Buffer, sizeof(Buffer), "%04d-%02d-%02d %05.2fh", Year, Month, Day, Hundredths / 100.0);
     return Buffer;
 }
 

@@ -65,9 +65,11 @@ inline constexpr FVlOrbitalElements MarsElements{
 
 // Julian date of a Gregorian civil date (Meeus); Hour is fractional hours of the day.
 double JulianDate(int32_t Year, int32_t Month, int32_t Day, double Hour);
-// Inverse of JulianDate; Hour carries the fraction of the day.
+// Inverse of JulianDate; Hour carries the fraction of the day. A date that is not finite, or so far
+// from the epoch that its year would not fit, gives year, month and day 0 and a NaN hour.
 void CalendarFromJulianDate(double JD, int32_t& OutYear, int32_t& OutMonth, int32_t& OutDay, double& OutHour);
-// "YYYY-MM-DD HH.HHh", e.g. "2000-01-01 12.00h".
+// "YYYY-MM-DD HH.HHh", e.g. "2000-01-01 12.00h"; a moment that rounds to midnight prints as the start
+// of the next day. "????-??-?? ??.??h" for a date the calendar cannot hold.
 std::string FormatJulianDate(double JD);
 
 double DaysToSols(double Days);

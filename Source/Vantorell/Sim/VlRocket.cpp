@@ -35,7 +35,8 @@ int32_t AscentCrewCapacity(double PropellantKg)
     int32_t Capacity = 0;
     for (int32_t Crew = 1; Crew <= AscentMaxCrew; ++Crew)
     {
-        if (AscentPropellantKg(Crew) > PropellantKg)
+        // Written so that a NaN mass fits nobody.
+        if (!(AscentPropellantKg(Crew) <= PropellantKg))
         {
             break;
         }

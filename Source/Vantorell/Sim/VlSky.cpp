@@ -125,12 +125,18 @@ FVlSkyPosition BodyFixedToSkyPosition(const FVector& Direction, double LatitudeD
 
     FVlSkyPosition Result;
     Result.ElevationDeg = std::asin(std::clamp(Up, -1.0, 1.0)) * RadToDeg;
-    Result.AzimuthDeg = std::atan2(East, North) * RadToDeg;
-    if (Result.AzimuthDeg < 0.0)
-    {
-        Result.AzimuthDeg += 360.0;
-    }
+    Result.AzimuthDeg = WrapAzimuthDeg(std::atan2(East, North) * RadToDeg);
     return Result;
+}
+
+double WrapAzimuthDeg(double AzimuthDeg)
+{
+    double Wrapped = std::fmod(AzimuthDeg, 360.0);
+    if (Wrapped < 0.0)
+    {
+        Wrapped += 360.0;
+    }
+    return Wrapped >= 360.0 ? 0.0 : Wrapped;
 }
 
 FVector MarsPoleAndZodovuvnDeg(double JD)

@@ -37,6 +37,10 @@ double MoonSynodicPeriodHours(double SiderealPeriodHours);
 // shorter than 1e-4 gives azimuth 0 and elevation 0).
 FVlSkyPosition BodyFixedToSkyPosition(const FVector& Direction, double LatitudeDeg, double EastLongitudeDeg);
 
+// Any finite angle in degrees brought into [0, 360), also when a tiny negative one would round up
+// to 360 itself; NaN stays NaN.
+double WrapAzimuthDeg(double AzimuthDeg);
+
 // Right ascension and declination of Mars's north pole and the angle W of its prime meridian
 // (the prime zodovuvn), degrees, packed as (X, Y, Z); W in (-360, 360).
 FVector MarsPoleAndZodovuvnDeg(double JD);

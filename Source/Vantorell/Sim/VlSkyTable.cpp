@@ -169,7 +169,7 @@ FVlSkyPosition FVlSkyTable::Sample(EVlSkyBody Body, double JD) const
         AzimuthStep += 360.0;
     }
     FVlSkyPosition Result;
-    Result.AzimuthDeg = std::fmod(Az[Lo] + T * AzimuthStep + 360.0, 360.0);
+    Result.AzimuthDeg = VlOrbit::WrapAzimuthDeg(Az[Lo] + T * AzimuthStep);
     Result.ElevationDeg = El[Lo] + T * (static_cast<double>(El[Lo + 1]) - El[Lo]);
     return Result;
 }

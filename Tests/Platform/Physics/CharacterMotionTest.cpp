@@ -4,6 +4,8 @@
 #include "Platform/Physics/CollisionProfile.h"
 #include "Platform/Physics/CollisionScene.h"
 
+#include "Platform/World/Rotator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,7 +38,7 @@ protected:
         FCollisionBody Block;
         Block.Shape = FCollisionBodyShape::MakeBox(HalfExtent);
         Block.Location = Centre;
-        Block.Rotation = Rotation;
+        Block.Rotation = FQuat(Rotation);
         Scene.AddBody(Block);
     }
 
@@ -180,7 +182,7 @@ TEST_F(CapsuleOnAFloor, WalkingOffAnEdgeFallsAndASpawnInsideABlockIsMovedOut)
 
     FVector Free;
     ASSERT_TRUE(VlCharacterMotion::FindFreeLocation(Body, {0, 0, 60}, Free)) << "half sunk into the table";
-    EXPECT_FALSE(Scene.Overlap(nullptr, Free, FRotator::ZeroRotator, Body.Shape(),
+    EXPECT_FALSE(Scene.Overlap(nullptr, Free, FQuat::Identity, Body.Shape(),
                                FCollisionQueryFilter::ByChannel(ECC_Pawn), {}));
     EXPECT_GE(Free.Z - Body.HalfHeight, 99.0);
 }

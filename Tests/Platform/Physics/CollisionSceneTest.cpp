@@ -5,6 +5,8 @@
 #include "Platform/Physics/CollisionScene.h"
 #include "Platform/Physics/HitResult.h"
 
+#include "Platform/World/Rotator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +22,7 @@ FCollisionBody BoxBody(const FVector& Location, const FVector& HalfExtent, FName
     FCollisionBody Body;
     Body.Shape = FCollisionBodyShape::MakeBox(HalfExtent);
     Body.Location = Location;
-    Body.Rotation = Rotation;
+    Body.Rotation = FQuat(Rotation);
     Body.CollisionEnabled = Template->CollisionEnabled;
     Body.ObjectType = Template->ObjectType;
     Body.Responses = Template->ResponseToChannels;
@@ -89,7 +91,7 @@ TEST_F(PostsAlongX, TracesStopAtTheFirstBodyThatBlocksTheirChannelOrObjectType)
 TEST_F(PostsAlongX, BodiesFollowTheirPoseAndLeaveWhenRemoved)
 {
     const FCollisionQueryFilter Static = FCollisionQueryFilter::ByObjectType(FCollisionObjectQueryParams(ECC_WorldStatic));
-    Scene.SetBodyPose(Wall, {600, 0, 0}, FRotator::ZeroRotator);
+    Scene.SetBodyPose(Wall, {600, 0, 0}, FQuat::Identity);
     EXPECT_NEAR(TraceX(Static), 590, 0.05);
     Scene.SetBodyCollision(Wall, ECollisionEnabled::NoCollision, ECC_WorldStatic, FCollisionResponseContainer(ECR_Block));
     EXPECT_TRUE(std::isnan(TraceX(Static)));
@@ -105,13 +107,13 @@ TEST_F(PostsAlongX, OverlapListsBlockingAndTouchingBodiesOnce)
 {
     // A sphere reaching from the trigger into the crate.
     std::vector<FOverlapResult> Overlaps;
-    const bool bBlocked = Scene.Overlap(&Overlaps, {250, 0, 0}, FRotator::ZeroRotator, FCollisionShape::MakeSphere(45),
+    const bool bBlocked = Scene.Overlap(&Overlaps, {250, 0, 0}, FQuat::Identity, FCollisionShape::MakeSphere(45),
                                         FCollisionQueryFilter::ByChannel(ECC_WorldDynamic), {});
     EXPECT_TRUE(bBlocked);
     ASSERT_EQ(Overlaps.size(), 2u);
     EXPECT_NE(Overlaps[0].bBlockingHit, Overlaps[1].bBlockingHit);
 
-    EXPECT_FALSE(Scene.Overlap(&Overlaps, {200, 0, 0}, FRotator::ZeroRotator, FCollisionShape::MakeSphere(20),
+    EXPECT_FALSE(Scene.Overlap(&Overlaps, {200, 0, 0}, FQuat::Identity, FCollisionShape::MakeSphere(20),
                                FCollisionQueryFilter::ByChannel(ECC_WorldDynamic), {}));
     EXPECT_EQ(Overlaps.size(), 1u) << "the trigger alone overlaps";
 }
@@ -122,7 +124,7 @@ TEST(CollisionScene, SweepStartingInsideABodyReportsPenetrationAndTheWayOut)
     Scene.AddBody(BoxBody({0, 0, -50}, {500, 500, 50}, "BlockAll"));
     FHitResult Hit;
     // A sphere sunk 5 cm into the floor.
-    ASSERT_TRUE(Scene.Sweep(Hit, {0, 0, 15}, {100, 0, 15}, FRotator::ZeroRotator, FCollisionShape::MakeSphere(20),
+    ASSERT_TRUE(Scene.Sweep(Hit, {0, 0, 15}, {100, 0, 15}, FQuat::Identity, FCollisionShape::MakeSphere(20),
                             FCollisionQueryFilter::ByChannel(ECC_Pawn), {}));
     EXPECT_TRUE(Hit.bStartPenetrating);
     EXPECT_EQ(Hit.Time, 0.0);
@@ -131,9 +133,9 @@ TEST(CollisionScene, SweepStartingInsideABodyReportsPenetrationAndTheWayOut)
     EXPECT_FALSE(Hit.IsValidBlockingHit());
 
     // Resting on the floor is not being inside it: sliding along it is free, pressing into it is not.
-    EXPECT_FALSE(Scene.Sweep(Hit, {0, 0, 20.05}, {100, 0, 20.05}, FRotator::ZeroRotator, FCollisionShape::MakeSphere(20),
+    EXPECT_FALSE(Scene.Sweep(Hit, {0, 0, 20.05}, {100, 0, 20.05}, FQuat::Identity, FCollisionShape::MakeSphere(20),
                              FCollisionQueryFilter::ByChannel(ECC_Pawn), {}));
-    ASSERT_TRUE(Scene.Sweep(Hit, {0, 0, 20.05}, {0, 0, 0}, FRotator::ZeroRotator, FCollisionShape::MakeSphere(20),
+    ASSERT_TRUE(Scene.Sweep(Hit, {0, 0, 20.05}, {0, 0, 0}, FQuat::Identity, FCollisionShape::MakeSphere(20),
                             FCollisionQueryFilter::ByChannel(ECC_Pawn), {}));
     EXPECT_FALSE(Hit.bStartPenetrating);
     EXPECT_NEAR(Hit.Location.Z, 20.0, 0.15);
@@ -157,18 +159,18 @@ TEST(CollisionScene, SweepsMeetARotatedBoxAtItsTurnedFaces)
     ASSERT_TRUE(Scene.LineTrace(Hit, {-300, 0, 0}, {0, 0, 0}, Pawn, {}));
     EXPECT_NEAR(Hit.ImpactPoint.X, -Edge, 0.05);
 
-    ASSERT_TRUE(Scene.Sweep(Hit, {-300, 0, 0}, {300, 0, 0}, FRotator::ZeroRotator, FCollisionShape::MakeSphere(10), Pawn, {}));
+    ASSERT_TRUE(Scene.Sweep(Hit, {-300, 0, 0}, {300, 0, 0}, FQuat::Identity, FCollisionShape::MakeSphere(10), Pawn, {}));
     EXPECT_NEAR(Hit.Location.X, -Edge - 10.0 - 0.1, 0.1);
     EXPECT_NEAR(Hit.Time, (Hit.Location.X + 300.0) / 600.0, 1e-9);
 
     // A box turned the same way meets the turned face flat: centres 100 cm apart along the diagonal.
     const FVector Diagonal = FVector(-1, -1, 0).GetSafeNormal();
-    ASSERT_TRUE(Scene.Sweep(Hit, Diagonal * 400.0, FVector::ZeroVector, FRotator(0, 45, 0), FCollisionShape::MakeBox({50, 50, 50}), Pawn, {}));
+    ASSERT_TRUE(Scene.Sweep(Hit, Diagonal * 400.0, FVector::ZeroVector, FQuat(FRotator(0, 45, 0)), FCollisionShape::MakeBox({50, 50, 50}), Pawn, {}));
     EXPECT_NEAR(FVector::Dist(Hit.Location, FVector::ZeroVector), 100.1, 0.15);
     EXPECT_NEAR(Hit.ImpactNormal.Dot(Diagonal), 1.0, 1e-3);
 
     // The same box unturned: its corner reaches the face first.
-    ASSERT_TRUE(Scene.Sweep(Hit, Diagonal * 400.0, FVector::ZeroVector, FRotator::ZeroRotator, FCollisionShape::MakeBox({50, 50, 50}), Pawn, {}));
+    ASSERT_TRUE(Scene.Sweep(Hit, Diagonal * 400.0, FVector::ZeroVector, FQuat::Identity, FCollisionShape::MakeBox({50, 50, 50}), Pawn, {}));
     EXPECT_NEAR(FVector::Dist(Hit.Location, FVector::ZeroVector), 50.0 + Edge + 0.1, 0.15);
 }
 
@@ -233,7 +235,7 @@ TEST(CollisionScene, HeightfieldHitsFollowTheSamplesBetweenGridPoints)
 
     // A sphere dropped on the ridge stops with its surface on the ridge.
     FHitResult Hit;
-    ASSERT_TRUE(Scene.Sweep(Hit, {600, 300, 500}, {600, 300, -500}, FRotator::ZeroRotator, FCollisionShape::MakeSphere(5),
+    ASSERT_TRUE(Scene.Sweep(Hit, {600, 300, 500}, {600, 300, -500}, FQuat::Identity, FCollisionShape::MakeSphere(5),
                             FCollisionQueryFilter::ByChannel(ECC_Pawn), {}));
     EXPECT_NEAR(Hit.ImpactPoint.Z, 60.0, 1.0);
     EXPECT_GT(Hit.Location.Z, 60.0);
@@ -337,4 +339,28 @@ TEST(CollisionScene, TerrainPiecesCoverTheFieldWithSharedEdges)
             EXPECT_TRUE(Normal.Equals(Expected, 1e-9));
         }
     }
+}
+
+TEST(CollisionScene, AHullOfManyPointsKeepsItsOutline)
+{
+    // 400 points on a sphere of radius 100: the hull is reduced but still reaches out to the sphere.
+    std::vector<FVector> Points;
+    for (int32_t I = 0; I < 20; ++I)
+    {
+        for (int32_t J = 0; J < 20; ++J)
+        {
+            const double Theta = 3.14159265358979323846 * (I + 0.5) / 20.0;
+            const double Phi = 2.0 * 3.14159265358979323846 * J / 20.0;
+            Points.push_back(FVector(std::sin(Theta) * std::cos(Phi), std::sin(Theta) * std::sin(Phi), std::cos(Theta)) * 100.0);
+        }
+    }
+    FCollisionScene Scene;
+    FCollisionBody Body;
+    Body.Shape = FCollisionBodyShape::MakeConvex(Points);
+    ASSERT_NE(Scene.AddBody(Body), InvalidCollisionBodyId);
+    FHitResult Hit;
+    ASSERT_TRUE(Scene.LineTrace(Hit, {0, 0, 500}, {0, 0, -500}, FCollisionQueryFilter::ByChannel(ECC_Visibility), {}));
+    EXPECT_NEAR(Hit.ImpactPoint.Z, 100.0, 3.0);
+    ASSERT_TRUE(Scene.LineTrace(Hit, {-500, 0, 0}, {500, 0, 0}, FCollisionQueryFilter::ByChannel(ECC_Visibility), {}));
+    EXPECT_NEAR(Hit.ImpactPoint.X, -100.0, 6.0) << "the reduced hull lies a little inside the points";
 }

@@ -206,7 +206,7 @@ TEST_F(OffscreenFrame, ScreenshotReplacesAnOlderFileWholeAndLeavesNoTemporary)
     EXPECT_EQ(Files, 1);
 }
 
-TEST(NullViewport, EndsAScreenshotRequestWithAWarningAndNoFile)
+TEST(NullViewport, EndsAScreenshotRequestAtOnceWithAWarningAndNoFile)
 {
     FScreenshotRequest::Reset();
     FVlViewport Viewport;
@@ -219,9 +219,9 @@ TEST(NullViewport, EndsAScreenshotRequestWithAWarningAndNoFile)
     FLogCapture Capture(false);
     const fs::path Path = fs::temp_directory_path() / ("vl_null_" + std::to_string(::getpid()) + ".png");
     FScreenshotRequest::RequestScreenshot(Path.string(), true);
-    Viewport.EndFrame();
-    EXPECT_FALSE(FScreenshotRequest::IsScreenshotRequested());
+    EXPECT_FALSE(FScreenshotRequest::IsScreenshotRequested()) << "nothing would ever draw it: no caller waits";
     EXPECT_TRUE(Capture.Contains("no pixels to save", ELogVerbosity::Warning));
+    Viewport.EndFrame();
     EXPECT_FALSE(fs::exists(Path));
     EXPECT_EQ(Viewport.GetFramesDrawn(), 1u);
 }
@@ -229,12 +229,14 @@ TEST(NullViewport, EndsAScreenshotRequestWithAWarningAndNoFile)
 TEST(ScreenshotRequest, LaterRequestReplacesAPendingOneAndEmptyPathCancels)
 {
     FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(true);
     FScreenshotRequest::RequestScreenshot("/tmp/a.png", false);
     FScreenshotRequest::RequestScreenshot("/tmp/b.png", true);
     EXPECT_EQ(FScreenshotRequest::GetFilename(), "/tmp/b.png");
     EXPECT_TRUE(FScreenshotRequest::ShouldShowUI());
     FScreenshotRequest::RequestScreenshot("", true);
     EXPECT_FALSE(FScreenshotRequest::IsScreenshotRequested());
+    FScreenshotRequest::SetDrawingViewportOpen(false);
 }
 
 TEST_F(OffscreenFrame, TranslucentPolylineIsEvenAlongItsSegmentsAndJoints)

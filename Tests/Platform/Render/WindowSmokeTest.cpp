@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <unistd.h>
 
 // Runs under a virtual display in CI (see Tests/CMakeLists.txt), which sets VL_REQUIRE_DISPLAY so a
@@ -60,4 +62,64 @@ TEST(WindowSmoke, WindowOpensDrawsAFrameAndSavesIt)
     EXPECT_EQ(Image.GetPixel(Image.Width - 5, Image.Height - 5), (FColor{0, 0, 0, 255}));
     std::filesystem::remove(Path);
     Viewport.Close();
+}
+
+// The window draws the world as the offscreen path does: the same scene in both, a few pixels
+// compared.
+TEST(WindowSmoke, WorldPictureInTheWindowMatchesTheOffscreenOne)
+{
+    if (!FVlSdlWindow::IsDisplayAvailable())
+    {
+        if (std::getenv("VL_REQUIRE_DISPLAY"))
+        {
+            FAIL() << "no display, though this run asked for one";
+        }
+        GTEST_SKIP() << "no display";
+    }
+    FVlRenderScene Scene;
+    Scene.Sun.bEnabled = true;
+    Scene.Sun.Direction = FVector(-0.6, 0.3, -0.75).GetSafeNormal();
+    Scene.Sky.bAtmosphere = true;
+    FVlMeshItem Box;
+    Box.Mesh = std::make_shared<FVlRenderMesh>(VlRenderShapes::Cube());
+    Box.Surface.BaseColor = {0.7f, 0.5f, 0.3f};
+    Scene.AddMesh(Box);
+    FVlSceneView View;
+    View.Location = FVector(-300, -120, 90);
+    View.Rotation = FRotator(-14, 22, 0);
+    View.PostProcess.BloomIntensity = 0.0f;
+
+    auto Shoot = [&](EVlViewportKind Kind, int32_t Width, int32_t Height, const std::string& Name) {
+        FScreenshotRequest::Reset();
+        FVlViewport Viewport;
+        EXPECT_EQ(Viewport.Open({Kind, Width, Height}), Kind);
+        Viewport.SetSceneSource([&](FVlSceneView& Out) {
+            Out = View;
+            return &Scene;
+        });
+        const std::filesystem::path Path =
+            std::filesystem::temp_directory_path() / ("vl_" + Name + "_" + std::to_string(::getpid()) + ".png");
+        FVlInputEventQueue Queue;
+        Viewport.PumpEvents(Queue);
+        FScreenshotRequest::RequestScreenshot(Path.string(), false);
+        Viewport.BeginFrame();
+        Viewport.EndFrame();
+        FVlImage Image;
+        EXPECT_TRUE(VlPng::Read(Path.string(), Image));
+        std::filesystem::remove(Path);
+        Viewport.Close();
+        return Image;
+    };
+    const FVlImage Windowed = Shoot(EVlViewportKind::Window, 320, 240, "ventana");
+    ASSERT_FALSE(Windowed.IsEmpty());
+    const FVlImage Offscreen = Shoot(EVlViewportKind::Offscreen, Windowed.Width, Windowed.Height, "fuera");
+    ASSERT_EQ(Offscreen.Width, Windowed.Width);
+    for (const auto& [X, Y] : {std::pair{0.5, 0.5}, std::pair{0.5, 0.1}, std::pair{0.2, 0.8}, std::pair{0.8, 0.6}})
+    {
+        const FColor A = Windowed.GetPixel(int32_t(X * Windowed.Width), int32_t(Y * Windowed.Height));
+        const FColor B = Offscreen.GetPixel(int32_t(X * Offscreen.Width), int32_t(Y * Offscreen.Height));
+        EXPECT_NEAR(A.R, B.R, 4) << X << "," << Y;
+        EXPECT_NEAR(A.G, B.G, 4) << X << "," << Y;
+        EXPECT_NEAR(A.B, B.B, 4) << X << "," << Y;
+    }
 }

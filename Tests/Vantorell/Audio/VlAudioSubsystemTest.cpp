@@ -44,6 +44,35 @@ TEST_F(VlAudioDirectorTest, DialogueDucksTheMusicByFourDecibels)
     EXPECT_FLOAT_EQ(Director->GetDuckingDb(), 0.0f);
 }
 
+TEST_F(VlAudioDirectorTest, LineCutByAChapterStartOrALoadEndsItsDuck)
+{
+    ASSERT_TRUE(Game->Save()->SaveToSlot("VlRanura1"));
+    struct FCase
+    {
+        const char* Why;
+        void (*Cut)(FVlChapterGame&);
+    };
+    const FCase Cases[] = {
+        {"a chapter start", [](FVlChapterGame& Cutting) { ASSERT_TRUE(Cutting.Narrative()->StartChapter("cap12")); }},
+        {"a load", [](FVlChapterGame& Cutting) { ASSERT_TRUE(Cutting.Save()->LoadFromSlot("VlRanura1")); }},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Why);
+        FVlDialogueLine Line;
+        Line.SpeakerId = "zara_vadev";
+        Line.Text = FText::FromString("Una línea que nadie termina de oír.");
+        Line.LineKey = "linea_cortada";
+        Game->Narrative()->EnqueueLine(Line);
+        Run(0.2);
+        ASSERT_NEAR(Director->GetDuckingDb(), -4.0f, 0.01f);
+        Case.Cut(*Game);
+        Run(0.7);
+        EXPECT_FLOAT_EQ(Director->GetDuckingDb(), 0.0f);
+        EXPECT_FALSE(Game->Narrative()->HasHeardLine("linea_cortada")) << "the story saves no line as heard";
+    }
+}
+
 TEST_F(VlAudioDirectorTest, StingerDucksTheMusicForOneAndAHalfSeconds)
 {
     Director->PlayStinger("STG_RetoSuperado");

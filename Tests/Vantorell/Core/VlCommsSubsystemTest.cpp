@@ -391,6 +391,76 @@ TEST_F(VlCommsSubsystemTest, SectionKeepsItsKeysAndRefusesUnreadableText)
     EXPECT_EQ(Comms->SaveSectionJson(), Section);
 }
 
+TEST_F(VlCommsSubsystemTest, SectionWithRepeatedIdsOrNumbersOutOfRangeIsRefused)
+{
+    Queue(EVlMessagePriority::Ciencia, "muestra");
+    const std::string Kept = Comms->SaveSectionJson();
+    const std::string Queued = R"({"id":4,"state":"EnCola","tag":"a"})";
+    const struct
+    {
+        const char* Why;
+        std::string Section;
+    } Cases[] = {
+        {"two messages with one id", "{\"messages\":[" + Queued + "," + Queued + "],\"nextId\":9}"},
+        {"the largest id", R"({"messages":[{"id":2147483647}]})"},
+        {"a NaN arrival", R"({"messages":[{"id":1,"state":"EnVuelo","arrivesAt":null}]})"},
+        {"a negative size", R"({"messages":[{"id":1,"sizeKbit":-8}]})"},
+        {"an arrival millions of years away", R"({"messages":[{"id":1,"arrivesAt":1e300}]})"},
+        {"a NaN delay", R"({"messages":[{"id":1,"oneWayDelaySeconds":null}]})"},
+        {"a NaN pointing", R"({"antennaAzimuthDeg":null})"},
+        {"an azimuth of a full turn", R"({"antennaAzimuthDeg":360})"},
+        {"an elevation below the dish's travel", R"({"antennaElevationDeg":-45})"},
+        {"a NaN transmitter power", R"({"txPower_W":null})"},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Why);
+        EXPECT_FALSE(Comms->CanLoadSectionJson(Case.Section));
+        EXPECT_FALSE(Comms->LoadSectionJson(Case.Section));
+        EXPECT_EQ(Comms->SaveSectionJson(), Kept);
+    }
+}
+
+TEST_F(VlCommsSubsystemTest, NextIdBehindTheLoadedIdsIsRaisedPastThem)
+{
+    SetUpDirectLink();
+    ASSERT_TRUE(Comms->LoadSectionJson(
+        R"({"messages":[{"id":7,"state":"EnCola","tag":"a"},{"id":3,"state":"EnCola","tag":"b"}],"nextId":1,)"
+        R"("bAntennaInstalled":true,"bHighGainLocked":true})"));
+    const int32_t Added = Queue(EVlMessagePriority::Ciencia, "c");
+    EXPECT_EQ(Added, 8);
+    EXPECT_EQ(Comms->SendAll(), 3);
+    EXPECT_TRUE(Comms->GetOutbox().empty());
+    for (const int32_t Id : {3, 7, 8})
+    {
+        EXPECT_EQ(Message(Id).State, EVlMessageState::EnVuelo) << Id;
+    }
+}
+
+// Queues another message whenever one is sent, as a listener of the outbox might.
+class UVlQueueOnSend : public UObject
+{
+    VL_OBJECT_BODY(UVlQueueOnSend, UObject)
+public:
+    UVlCommsSubsystem* Comms = nullptr;
+    void HandleSent(const FVlCommsMessage& Message)
+    {
+        Comms->QueueMessage(EVlMessagePriority::Emergencia, FName("zara_vadev"), FName("otra"), FText(), FText(), 1.0);
+    }
+};
+
+TEST_F(VlCommsSubsystemTest, SendAllEndsEvenWhenSendingQueuesMore)
+{
+    SetUpDirectLink();
+    Queue(EVlMessagePriority::Ciencia, "a");
+    Queue(EVlMessagePriority::Ciencia, "b");
+    TUniqueObjectPtr<UVlQueueOnSend> Listener = NewObject<UVlQueueOnSend>(nullptr);
+    Listener->Comms = Comms;
+    Comms->OnMessageSent.AddDynamic(Listener.get(), &UVlQueueOnSend::HandleSent);
+    EXPECT_EQ(Comms->SendAll(), 2);
+    EXPECT_EQ(Comms->GetOutbox().size(), 2u);
+}
+
 TEST_F(VlCommsSubsystemTest, WithoutAClockNothingIsSentAndEarthMailIsNotDelayed)
 {
     StartGame({UVlCommsSubsystem::StaticClass()});

@@ -9,6 +9,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Ticker.h"
 #include "Platform/Render/ScreenshotRequest.h"
+#include "Platform/SaveGame/SaveGameStore.h"
 #include "Platform/World/CameraActor.h"
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/PlayerStart.h"
@@ -277,6 +278,8 @@ TEST_F(VlGameModeTest, ShotRunnerThatCannotStartEndsTheRun)
     StartLevel("VlRodaje=tomas.json");
     EXPECT_TRUE(Log.Contains("VL_RODAJE no se pudo empezar con tomas.json", ELogVerbosity::Error));
     EXPECT_TRUE(FFrameLoop::Get().IsExitRequested());
+    EXPECT_EQ(FFrameLoop::Get().GetExitCode(), AVlGameMode::ShotRunnerFailedExitCode);
+    EXPECT_NE(AVlGameMode::ShotRunnerFailedExitCode, 0);
 }
 
 TEST_F(VlGameModeTest, ChapterThatCannotStartIsLoggedAndTheLevelGoesOn)
@@ -371,6 +374,31 @@ TEST_F(VlGameModeTest, ResumeOfASaveOfAnotherChapterStartsFreshWithoutItsTrace)
     EXPECT_FALSE(Story()->HasFlag("huella_de_b"));
     EXPECT_FALSE(Story()->IsChapterFinished("gm_cap_b"));
     EXPECT_DOUBLE_EQ(Clock()->GetMissionSeconds(), 1000.0);
+}
+
+TEST_F(VlGameModeTest, ResumeOfASaveWithAnUnreadableSectionStartsFromAFreshGame)
+{
+    StartLevel("");
+    Story()->SetFlag("gm_paso_uno");
+    Story()->SetFlag("huella_de_la_partida");
+    Frames(2);
+    Clock()->AdvanceBy(7200.0, FText());
+    TUniqueObjectPtr<UVlSaveGame> Saved = Save()->CaptureSnapshot();
+    // A later section than the clock's and an earlier one than the story's.
+    Saved->Sections[FName("recursos")] = R"({"stocks":[]})";
+    ASSERT_TRUE(FSaveGameStore::SaveGameToSlot(Saved.get(), "VlRanura1", 0));
+
+    NewGameInstance();
+    Log.Clear();
+    StartLevel("VlCargar=VlRanura1");
+    EXPECT_TRUE(Log.Contains("Guardado: la seccion 'recursos' no se pudo restaurar.", ELogVerbosity::Error));
+    EXPECT_TRUE(Log.Contains("Cargar VlRanura1: no se pudo; se empieza el capitulo", ELogVerbosity::Display));
+    EXPECT_TRUE(Log.Contains("Capitulo gm_cap_a en marcha"));
+    EXPECT_FALSE(Story()->HasFlag("gm_paso_uno"));
+    EXPECT_FALSE(Story()->HasFlag("huella_de_la_partida"));
+    EXPECT_DOUBLE_EQ(Clock()->GetMissionSeconds(), 1000.0);
+    Frames(1);
+    EXPECT_EQ(Story()->GetCurrentBeatId(), FName("gm_01_uno"));
 }
 
 TEST_F(VlGameModeTest, ResumeOfAMissingSlotFallsBackToTheChapter)
@@ -517,6 +545,8 @@ TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
         PlaceCamera(Level, {"QA_c12_..\\fuera"})->SetActorLabel("CamaraContrabarra");
     };
     FScreenshotRequest::Reset();
+    // As if a viewport drew the frames: without one a request would end at once.
+    FScreenshotRequest::SetDrawingViewportOpen(true);
     // No chapter: the sky is set by the tour alone.
     AVlGameMode* Mode = StartLevel("VlTour=c12 VlTourWarmup=0 VlTourHold=1", {}, FName(), true);
     EXPECT_TRUE(Log.Contains("VL_TOUR inicio: 2 camaras (filtro 'c12')", ELogVerbosity::Display));
@@ -555,12 +585,14 @@ TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
     EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
     EXPECT_TRUE(FFrameLoop::Get().IsExitRequested());
     FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
 }
 
 TEST_F(VlGameModeTest, TourThatStaysKeepsTheRunGoingAndWorksWithoutAChapter)
 {
     ExtraActors = [](UWorld& Level) { PlaceCamera(Level, {"QA_menu", "VISTA:PEON"}); };
     FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(true);
     AVlGameModeMenu* Menu = StartLevel<AVlGameModeMenu>("VlTour=all -VlTourStay -VlTourHUD VlTourHold=0.25 VlTourWarmup=0.5");
     EXPECT_TRUE(Menu->bTourStay);
     EXPECT_TRUE(Menu->bTourHUD);
@@ -570,4 +602,5 @@ TEST_F(VlGameModeTest, TourThatStaysKeepsTheRunGoingAndWorksWithoutAChapter)
     EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
     EXPECT_FALSE(FFrameLoop::Get().IsExitRequested());
     FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
 }

@@ -543,6 +543,7 @@ TEST_F(VlMissionClockTest, SectionWithARunawayTimeScaleIsRefused)
 
     FVlClockSaveState Fast;
     Fast.TimeScale = 600.0f;
+    Fast.LaunchJD = Clock->GetLaunchJD();
     EXPECT_TRUE(Clock->LoadSectionJson(VlRecord::ToJsonString(Fast)));
     EXPECT_EQ(Clock->GetTimeScale(), 600.0f);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ class UVlStandInSaveable : public UGameInstanceSubsystem, public IVlSaveable
     VL_OBJECT_BODY(UVlStandInSaveable, UGameInstanceSubsystem)
 public:
     std::string SaveSectionJson() const override { return VlRecord::ToJsonString(State); }
+    bool CanLoadSectionJson(const std::string& Json) const override
+    {
+        FVlStandInState Read;
+        return !bRefuse && VlRecord::FromJsonString(Json, Read);
+    }
     bool LoadSectionJson(const std::string& Json) override
     {
         RestoredIds.push_back(GetSaveId().ToString());
@@ -220,20 +226,29 @@ TEST(VlSaveSubsystem, SectionsAreRestoredInRestoreOrderWhateverTheListOrder)
     FTSTicker::GetCoreTicker().Reset();
 }
 
-TEST_F(VlSaveSubsystemTest, FailingSectionIsLoggedAndTheOthersStillApply)
+TEST_F(VlSaveSubsystemTest, SectionThatCannotBeRestoredIsLoggedAndNothingIsApplied)
 {
     StartCap24();
     const TUniqueObjectPtr<UVlSaveGame> Snapshot = Save->CaptureSnapshot();
     Snapshot->Sections[FName("recursos")] = "{\"stocks\":[]}";
-    const double SavedAt = Clock->GetMissionSeconds();
     Advance(600.0);
+    const double Now = Clock->GetMissionSeconds();
     Story->SetFlag("despues");
     Education->bRefuse = true;
+    RestoredIds.clear();
 
     EXPECT_FALSE(Save->ApplySnapshot(Snapshot.get()));
     EXPECT_TRUE(Quiet.Contains("Guardado: la seccion 'recursos' no se pudo restaurar.", ELogVerbosity::Error));
     EXPECT_TRUE(Quiet.Contains("Guardado: la seccion 'educacion' no se pudo restaurar.", ELogVerbosity::Error));
-    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SavedAt);
+    // Neither the sections before the broken one (the clock) nor those after it (the story).
+    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), Now);
+    EXPECT_TRUE(Story->HasFlag("despues"));
+    EXPECT_TRUE(RestoredIds.empty());
+
+    Education->bRefuse = false;
+    Snapshot->Sections[FName("recursos")] = Resources->SaveSectionJson();
+    EXPECT_TRUE(Save->ApplySnapshot(Snapshot.get()));
+    EXPECT_LT(Clock->GetMissionSeconds(), Now);
     EXPECT_FALSE(Story->HasFlag("despues"));
 }
 
@@ -305,6 +320,46 @@ TEST_F(VlSaveSubsystemTest, CompletedStepIsAutosavedWhenAutosaveIsOn)
     EXPECT_NE(Autosave->Sections.at(FName("narrativa")).find("paso_dos"), std::string::npos);
 }
 
+TEST_F(VlSaveSubsystemTest, ReplayPutsBackEverySectionAsItWasAtTheSolStart)
+{
+    StartCap24();
+    StartTwoBeatChapter();
+    Advance(2.0 * UVlMissionClock::SecondsPerSol);
+    Comms->QueueMessage(EVlMessagePriority::Ciencia, "zara_vadev", "antes", FText(), FText(), 8.0);
+    Save->CaptureSolStart();
+    const TUniqueObjectPtr<UVlSaveGame> AtSolStart = Save->CaptureSnapshot();
+    const size_t ClosedSols = Resources->GetHistory(EVlResource::Oxigeno).size();
+    ASSERT_GT(ClosedSols, 0u);
+
+    // The replay is asked for, and the clock runs on across another sol start before it happens.
+    Story->SetFlag("primero");
+    Frame();
+    Comms->QueueMessage(EVlMessagePriority::Ciencia, "zara_vadev", "despues", FText(), FText(), 8.0);
+    Save->RequestSolRestart(FText::FromString("otra vez"));
+    Advance(1.5 * UVlMissionClock::SecondsPerSol);
+    ASSERT_GT(Resources->GetHistory(EVlResource::Oxigeno).size(), ClosedSols);
+    ASSERT_TRUE(Save->ProcessPendingSolReset());
+
+    const TUniqueObjectPtr<UVlSaveGame> Replayed = Save->CaptureSnapshot();
+    for (const auto& [Id, Section] : AtSolStart->Sections)
+    {
+        if (Id != FName("recursos")) // its doses stay at their higher values
+        {
+            EXPECT_EQ(Replayed->Sections.at(Id), Section) << Id.ToString();
+        }
+    }
+    // The stocks and their histories too: all of the section but the crew's doses.
+    const auto WithoutCrew = [](const std::string& Section) {
+        std::optional<VlJson::FValue> Parsed = VlJson::ParseObject(Section);
+        EXPECT_TRUE(Parsed.has_value());
+        Parsed->erase("crew");
+        return Parsed->dump();
+    };
+    EXPECT_EQ(WithoutCrew(Replayed->Sections.at(FName("recursos"))), WithoutCrew(AtSolStart->Sections.at(FName("recursos"))));
+    EXPECT_EQ(Resources->GetHistory(EVlResource::Oxigeno).size(), ClosedSols);
+    EXPECT_EQ(Story->GetCurrentBeatId(), FName("espera_primero"));
+}
+
 TEST_F(VlSaveSubsystemTest, ReplayedSolStartsAgainFromItsSnapshotKeepingTheDoses)
 {
     StartCap24();
@@ -364,8 +419,8 @@ TEST_F(VlSaveSubsystemTest, NewSolBecomesTheSolStart)
     Save->CaptureSolStart();
     Advance(Clock->GetSolStartSeconds(19) - Clock->GetMissionSeconds() + 60.0);
     ASSERT_EQ(Clock->GetSol(), 19);
-    ASSERT_NE(Save->GetSolStartSnapshot(), nullptr);
-    EXPECT_GE(Save->GetSolStartSnapshot()->MissionSeconds, Clock->GetSolStartSeconds(19) - 1.0);
+    ASSERT_TRUE(Save->HasSolStart());
+    EXPECT_GE(Save->GetSolStartMissionSeconds(), Clock->GetSolStartSeconds(19) - 1.0);
 }
 
 TEST_F(VlSaveSubsystemTest, FailureAsTheNewSolIsCountedReplaysOnceAndRecovers)
@@ -393,24 +448,28 @@ TEST_F(VlSaveSubsystemTest, FailureAsTheNewSolIsCountedReplaysOnceAndRecovers)
     EXPECT_GT(Clock->GetMissionSeconds(), SolStart) << "the mission goes on";
 }
 
-TEST_F(VlSaveSubsystemTest, PartlyAppliedLoadStillBecomesTheSolStart)
+TEST_F(VlSaveSubsystemTest, FailedLoadLeavesTheRunningGameAndItsSolStart)
 {
     StartCap24();
     Save->CaptureSolStart();
+    const double SolStart = Clock->GetMissionSeconds();
     Advance(1800.0);
     Story->SetFlag("en_la_partida_guardada");
     ASSERT_TRUE(Save->SaveToSlot("VlRanura1"));
-    const double SavedAt = Clock->GetMissionSeconds();
     Advance(3600.0);
+    Story->SetFlag("despues_de_guardar");
+    const double Now = Clock->GetMissionSeconds();
 
     Education->bRefuse = true;
     EXPECT_FALSE(Save->LoadFromSlot("VlRanura1"));
     EXPECT_EQ(Probe->Loaded.back(), std::make_pair(std::string("VlRanura1"), false));
+    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), Now);
+    EXPECT_TRUE(Story->HasFlag("despues_de_guardar"));
     Education->bRefuse = false;
     Save->RequestSolRestart(FText::FromString("otra vez"));
     Frame();
-    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SavedAt) << "the replay stays in the loaded game";
-    EXPECT_TRUE(Story->HasFlag("en_la_partida_guardada"));
+    EXPECT_DOUBLE_EQ(Clock->GetMissionSeconds(), SolStart) << "the replay stays in the running game";
+    EXPECT_FALSE(Story->HasFlag("en_la_partida_guardada"));
 }
 
 TEST_F(VlSaveSubsystemTest, ReplayRecreatesTheChapterAtTheBeatOfTheSolStart)

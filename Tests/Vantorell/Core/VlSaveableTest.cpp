@@ -24,6 +24,11 @@ struct FVlTestCommsState
         FName GetSaveId() const override { return FName(Id); }                                       \
         int32_t GetRestoreOrder() const override { return Order; }                                   \
         std::string SaveSectionJson() const override { return VlRecord::ToJsonString(State); }        \
+        bool CanLoadSectionJson(const std::string& Json) const override                              \
+        {                                                                                            \
+            FVlTestCommsState Read;                                                                  \
+            return VlRecord::FromJsonString(Json, Read);                                             \
+        }                                                                                            \
         bool LoadSectionJson(const std::string& Json) override { return VlRecord::FromJsonString(Json, State); } \
         FVlTestCommsState State;                                                                     \
     };
@@ -43,6 +48,7 @@ class UVlTestUnordered : public UGameInstanceSubsystem, public IVlSaveable
 public:
     FName GetSaveId() const override { return FName("sin_orden"); }
     std::string SaveSectionJson() const override { return "{}"; }
+    bool CanLoadSectionJson(const std::string& Json) const override { return true; }
     bool LoadSectionJson(const std::string& Json) override { return true; }
 };
 

@@ -8,6 +8,7 @@
 
 #include "Platform/Config/ConfigFile.h"
 #include "Platform/Config/GameUserSettings.h"
+#include "Platform/Core/Log.h"
 #include "Platform/SaveGame/SaveGameStore.h"
 #include "Support/VlTempTree.h"
 #include "Vantorell/Core/VlSettingsSaveGame.h"
@@ -175,17 +176,48 @@ TEST_F(VlSettingsSubsystemTest, SlotsThatAreNotSettingsLeaveTheSettingsAlone)
     TUniqueObjectPtr<UVlNotSettingsSave> Other = NewObject<UVlNotSettingsSave>(nullptr);
     ASSERT_TRUE(FSaveGameStore::SaveGameToSlot(Other.get(), UVlSettingsSubsystem::SlotName, 0));
     EXPECT_FALSE(Settings->LoadSettings()) << "a slot of another class";
-
-    // Stored enumerations are checked against their type: an index past the end is refused.
-    Tree.WriteFile("Saved/SaveGames/VlAjustes.sav",
-                   R"({"class":"UVlSettingsSaveGame","fields":{"settings":{"rigor":7}}})");
-    EXPECT_FALSE(Settings->LoadSettings()) << "an enumeration value out of range";
-    Tree.WriteFile("Saved/SaveGames/VlAjustes.sav",
-                   R"({"class":"UVlSettingsSaveGame","fields":{"settings":{"guideMode":"Ninguna"}}})");
-    EXPECT_FALSE(Settings->LoadSettings()) << "an unknown enumerator";
+    Tree.WriteFile("Saved/SaveGames/VlAjustes.sav", R"({"class":"UVlSettingsSaveGame","fields":[1]})");
+    EXPECT_FALSE(Settings->LoadSettings()) << "no fields object at all";
 
     EXPECT_EQ(Settings->GetGuideMode(), EVlGuideMode::SinGuia);
     EXPECT_EQ(Probe->Count, EventsBefore);
+}
+
+TEST_F(VlSettingsSubsystemTest, AFieldThatDoesNotReadKeepsItsDefaultAndTheOthersLoad)
+{
+    struct FCase
+    {
+        const char* Why;
+        const char* Damaged; // a member of the settings object that does not read
+        const char* DroppedKey;
+    };
+    const FCase Cases[] = {
+        {"an enumeration index past the end", R"("rigor":7)", "rigor"},
+        {"an unknown enumerator", R"("guideMode":"Ninguna")", "guideMode"},
+        {"text where a number goes", R"("fieldOfView":"ancho")", "fieldOfView"},
+        {"a number where a switch goes", R"("bSubtitles":1)", "bSubtitles"},
+        {"a fraction where a whole number goes", R"("graphicsQuality":1.5)", "graphicsQuality"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Why);
+        Tree.WriteFile("Saved/SaveGames/VlAjustes.sav",
+                       std::string(R"({"class":"UVlSettingsSaveGame","fields":{"settings":{"academicLevel":"Ingeniero",)") +
+                           Case.Damaged + R"(,"musicVolume":0.25}}})");
+        FLogCapture Log(false);
+        StartGame();
+        EXPECT_EQ(Settings->GetAcademicLevel(), EVlAcademicLevel::Ingeniero);
+        EXPECT_EQ(Settings->GetSettings().MusicVolume, 0.25f);
+        const FVlSettings Defaults;
+        EXPECT_EQ(Settings->GetRigor(), Defaults.Rigor);
+        EXPECT_EQ(Settings->GetGuideMode(), Defaults.GuideMode);
+        EXPECT_EQ(Settings->GetSettings().FieldOfView, Defaults.FieldOfView);
+        EXPECT_EQ(Settings->GetSettings().bSubtitles, Defaults.bSubtitles);
+        EXPECT_EQ(Settings->GetSettings().GraphicsQuality, Defaults.GraphicsQuality);
+        EXPECT_TRUE(Log.Contains(std::string("Ajustes: el campo '") + Case.DroppedKey +
+                                     "' no se pudo leer; se usa su valor por defecto.",
+                                 ELogVerbosity::Warning));
+    }
 }
 
 TEST_F(VlSettingsSubsystemTest, AStoredNaNBecomesTheDefault)

@@ -513,32 +513,37 @@ TEST_F(VlSpaceWeatherSubsystemTest, SectionThatDoesNotConvertIsRefused)
     }
 }
 
-TEST_F(VlSpaceWeatherSubsystemTest, RestoredCompressionIsPositiveAndBounded)
+TEST_F(VlSpaceWeatherSubsystemTest, SectionWithAProjectionOutOfRangeIsRefused)
 {
     StartGame();
+    Weather->ProjectOntoMission(1234.0, 2.0);
     struct FCase
     {
         const char* Section;
-        double Kept;
         const char* Why;
     };
     const FCase Cases[] = {
-        {R"({"compressionFactor":0})", 1.0, "zero would stop the replay"},
-        {R"({"compressionFactor":-4})", 1.0, "negative"},
-        {R"({"compressionFactor":null})", 1.0, "a non-finite value is saved as null"},
-        {R"({"compressionFactor":1e300})", UVlSpaceWeatherSubsystem::MaxCompressionFactor, "beyond any tick count"},
-        {R"({"compressionFactor":1e-300})", UVlSpaceWeatherSubsystem::MinCompressionFactor, "would divide to infinity"},
-        {R"({"compressionFactor":24})", 24.0, "a day per hour"},
+        {R"({"compressionFactor":0})", "zero would stop the replay"},
+        {R"({"compressionFactor":-4})", "negative"},
+        {R"({"compressionFactor":null})", "a non-finite value is saved as null"},
+        {R"({"compressionFactor":1e300})", "beyond any tick count"},
+        {R"({"compressionFactor":1e-300})", "would divide to infinity"},
+        {R"({"anchorMissionSeconds":null})", "a NaN anchor"},
+        {R"({"anchorMissionSeconds":1e300})", "every event after the end of the mission"},
+        {R"({"anchorMissionSeconds":-1e300})", "a replay in the year 29228"},
     };
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Why);
-        ASSERT_TRUE(Weather->LoadSectionJson(Case.Section));
-        EXPECT_DOUBLE_EQ(Weather->GetState().CompressionFactor, Case.Kept);
-        const double Far = Weather->UtcToMissionSeconds(Weather->GetWindowEndUtc());
-        EXPECT_TRUE(std::isfinite(Far));
-        EXPECT_GE(Weather->MissionSecondsToUtc(1e12).GetTicks(), Weather->GetWindowStartUtc().GetTicks());
+        EXPECT_FALSE(Weather->CanLoadSectionJson(Case.Section));
+        EXPECT_FALSE(Weather->LoadSectionJson(Case.Section));
+        EXPECT_DOUBLE_EQ(Weather->GetState().AnchorMissionSeconds, 1234.0);
+        EXPECT_DOUBLE_EQ(Weather->GetState().CompressionFactor, 2.0);
     }
+    ASSERT_TRUE(Weather->LoadSectionJson(R"({"compressionFactor":24,"anchorMissionSeconds":-5000})"));
+    EXPECT_DOUBLE_EQ(Weather->GetState().CompressionFactor, 24.0);
+    EXPECT_DOUBLE_EQ(Weather->GetState().AnchorMissionSeconds, -5000.0);
+    EXPECT_TRUE(std::isfinite(Weather->UtcToMissionSeconds(Weather->GetWindowEndUtc())));
 }
 
 TEST_F(VlSpaceWeatherSubsystemTest, NetworkUpdateRunsOnlyWhenTheSettingsAllowIt)

@@ -141,6 +141,7 @@ TEST(VlDoseSeriesMath, InterpolationStaysInsideTheSeriesAndItsGaps)
         {"after the last", 421, -1.0},
         {"inside a four-hour gap", 200, -1.0},
         {"at the sample ending a gap", 360, 1.0},
+        {"at the sample starting a gap", 120, 0.7},
     };
     for (const FCase& Case : Cases)
     {

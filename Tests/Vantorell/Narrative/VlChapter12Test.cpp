@@ -125,6 +125,18 @@ TEST_F(Chapter12Test, SunriseSkyComesAtTheSunrise)
     EXPECT_TRUE(Game.Events().HeardCue("SetSky", "amanecer"));
 }
 
+TEST_F(Chapter12Test, SunriseSkyDoesNotComeInsideTheNextChapter)
+{
+    Start(60.0);
+    ASSERT_GT(Driver.PlayToBeat("c12_06_contemplar", 50), 0);
+    const int32_t Scheduled = Game.Clock()->NumScheduled();
+    // Chapter 24 starts sols later: the sunrise of chapter 12 would be long due there.
+    ASSERT_TRUE(Game.Narrative()->StartChapter("cap24"));
+    EXPECT_LT(Game.Clock()->NumScheduled(), Scheduled);
+    Game.Clock()->AdvanceBy(3600.0, FText());
+    EXPECT_FALSE(Game.Events().HeardCue("SetSky", "amanecer"));
+}
+
 TEST_F(Chapter12Test, FirstMessageIsQueuedOnceWhenTheSendBeatIsEnteredAgain)
 {
     Start();

@@ -254,6 +254,51 @@ INSTANTIATE_TEST_SUITE_P(Levels, Chapter24RoversLogTest,
                                            FRoversLogCase{EVlAcademicLevel::Cadete, "c24_05_reto"}),
                          [](const auto& Info) { return std::string(Info.param.BeatId); });
 
+TEST(Chapter24LevelChangeTest, RoversLogChallengeIsPosedWhateverTheLevelDoesBetweenItsBeats)
+{
+    const EVlAcademicLevel Levels[] = {EVlAcademicLevel::Explorador, EVlAcademicLevel::Cadete,
+                                       EVlAcademicLevel::Ingeniero, EVlAcademicLevel::Imposible};
+    for (const EVlAcademicLevel Early : Levels)
+    {
+        for (const EVlAcademicLevel Late : Levels)
+        {
+            SCOPED_TRACE(std::string(VlEnum::ValueName(Early)) + " then " + std::string(VlEnum::ValueName(Late)));
+            FVlChapterGame Game;
+            FVlFlagDriver Driver(Game);
+            Game.Narrative()->RecordDecision("c24_quien_sale", "vavad_rediv");
+            ASSERT_TRUE(Game.StartChapter(Cap24, Early, 600.0));
+            ASSERT_GT(Driver.PlayToBeat("c24_03_salida", 20), 0);
+            Game.Settings()->SetAcademicLevel(Late);
+            ASSERT_GT(Driver.PlayToBeat("c24_06_registro", 40), 0) << "stopped at " << Game.Beat().ToString();
+            EXPECT_TRUE(Game.Education()->IsSolved(ErrorDeRevu));
+        }
+    }
+}
+
+TEST_F(Chapter24Test, NewsSentWhileTheLinkIsDownLeavesWhenTheLinkComesBack)
+{
+    Start(EVlAcademicLevel::Cadete);
+    ASSERT_GT(Driver.PlayToBeat("c24_11_enviar", 1200), 0) << "stopped at " << Game.Beat().ToString();
+    // On to a moment with the Earth set and no relay overhead.
+    UVlMissionClock& Clock = *Game.Clock();
+    UVlCommsSubsystem& Comms = *Game.Comms();
+    for (double Waited = 0.0; Comms.GetLinkMode() != EVlLinkMode::SinEnlace; Waited += 300.0)
+    {
+        ASSERT_LT(Waited, 3.0 * UVlMissionClock::SecondsPerSol);
+        Clock.AdvanceBy(300.0, FText());
+    }
+    // The player sends with the clock held, so the link is still down when the beat is left.
+    Clock.SetPaused(true);
+    Game.Narrative()->SetFlag("c24_mensaje_enviado");
+    Game.Frame();
+    ASSERT_EQ(Game.Beat(), FName("c24_11_llega"));
+    ASSERT_TRUE(Comms.IsQueued("marte_si_da_de_comer"));
+
+    Clock.SetPaused(false);
+    ASSERT_GT(Driver.PlayToEnd(300), 0) << "stopped at " << Game.Beat().ToString();
+    EXPECT_TRUE(Comms.HasArrived("marte_si_da_de_comer"));
+}
+
 TEST_F(Chapter24Test, GoneOutCrewMemberComesBackIn)
 {
     Start(EVlAcademicLevel::Cadete);

@@ -52,4 +52,11 @@ TEST(VlLaunchEvaluation, NoUsableDateGivesTheEmptyResult)
     // An empty span as well.
     EXPECT_EQ(VlOrbit::FindBestLaunchDate(JD, JD - 1.0).Score, 1e9);
 }
+
+TEST(VlLaunchEvaluation, SearchesThatCannotStepByADayEnd)
+{
+    // So large that adding a day leaves the date as it is.
+    EXPECT_EQ(VlOrbit::FindBestLaunchDate(1e300, 2e300).Score, 1e9);
+    EXPECT_EQ(VlOrbit::FindBestLaunchDate(std::nan(""), 1e300).Score, 1e9);
+}
 } // namespace

@@ -58,6 +58,26 @@ TEST(VlOrbitCalendar, FormatPrintsDateAndFractionalHours)
     EXPECT_EQ(VlOrbit::FormatJulianDate(2451545.0), "2000-01-01 12.00h");
     EXPECT_EQ(VlOrbit::FormatJulianDate(2467623.5), "2044-01-09 00.00h");
     EXPECT_EQ(VlOrbit::FormatJulianDate(2467623.5 + 0.25), "2044-01-09 06.00h");
+    // The last seconds of a day round to the next midnight, never to hour 24.
+    EXPECT_EQ(VlOrbit::FormatJulianDate(2467623.5 - 10.0 / 86400.0), "2044-01-09 00.00h");
+    EXPECT_EQ(VlOrbit::FormatJulianDate(2467623.5 - 40.0 / 86400.0), "2044-01-08 23.99h");
+    EXPECT_EQ(VlOrbit::FormatJulianDate(VlOrbit::JulianDate(2044, 12, 31, 24.0) - 1e-6), "2045-01-01 00.00h");
+}
+
+TEST(VlOrbitCalendar, DatesTheCalendarCannotHoldGiveAFixedAnswer)
+{
+    const double Cases[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 2e11};
+    for (const double JD : Cases)
+    {
+        int32_t Year = 7, Month = 7, Day = 7;
+        double Hour = 7.0;
+        VlOrbit::CalendarFromJulianDate(JD, Year, Month, Day, Hour);
+        EXPECT_EQ(Year, 0) << JD;
+        EXPECT_EQ(Month, 0) << JD;
+        EXPECT_EQ(Day, 0) << JD;
+        EXPECT_TRUE(std::isnan(Hour)) << JD;
+        EXPECT_EQ(VlOrbit::FormatJulianDate(JD), "????-??-?? ??.??h") << JD;
+    }
 }
 
 TEST(VlOrbitSols, DaysSolsAndSecondsConvert)

@@ -115,12 +115,28 @@ TEST(VlSkyFrames, BodyFixedDirectionsMapToAzimuthAndElevation)
         {"pole seen from latitude 54 stands 54 up", FVector(0, 0, 1), 54.0, 100.0, 0.0, 54.0},
         {"too short to tell a direction", FVector(1e-5, 0, 0), 0.0, 0.0, 0.0, 0.0},
         {"zero vector", FVector(0, 0, 0), BaseLatitudeDeg, BaseEastLongitudeDeg, 0.0, 0.0},
+        {"a hair west of north is north, not 360", FVector(0, -1e-18, 1), 0.0, 0.0, 0.0, 0.0},
     };
     for (const FCase& Case : Cases)
     {
         const FVlSkyPosition Sky = VlOrbit::BodyFixedToSkyPosition(Case.Direction, Case.LatitudeDeg, Case.EastLongitudeDeg);
         EXPECT_NEAR(Sky.AzimuthDeg, Case.ExpectedAzimuthDeg, 1e-9) << Case.Why;
         EXPECT_NEAR(Sky.ElevationDeg, Case.ExpectedElevationDeg, 1e-9) << Case.Why;
+        EXPECT_GE(Sky.AzimuthDeg, 0.0) << Case.Why;
+        EXPECT_LT(Sky.AzimuthDeg, 360.0) << Case.Why;
+    }
+}
+
+TEST(VlSkyFrames, AzimuthsWrapIntoOneTurn)
+{
+    const struct
+    {
+        double AzimuthDeg;
+        double Expected;
+    } Cases[] = {{0.0, 0.0}, {359.5, 359.5}, {360.0, 0.0}, {-90.0, 270.0}, {-1e-15, 0.0}, {725.0, 5.0}, {-725.0, 355.0}};
+    for (const auto& Case : Cases)
+    {
+        EXPECT_DOUBLE_EQ(VlOrbit::WrapAzimuthDeg(Case.AzimuthDeg), Case.Expected) << Case.AzimuthDeg;
     }
 }
 

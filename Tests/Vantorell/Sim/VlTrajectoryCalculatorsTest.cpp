@@ -54,6 +54,8 @@ TEST(VlRocket, AscentVehiclePropellantAndCrew)
     const FCapacity Cases[] = {
         {11200.0, 2}, {13700.0, 6}, {0.0, 0}, {10000.0, 0}, {1e9, 64},
         {VlOrbit::AscentPropellantKg(5), 5}, // exactly enough
+        {std::nan(""), 0},                   // not a mass: nobody fits
+        {-HUGE_VAL, 0},
     };
     for (const FCapacity& Case : Cases)
     {

@@ -46,20 +46,20 @@ TEST(Cap24SkipAhead, TheSproutsContemplationIsSkippedAndTheEndHasNothingLeftToDo
     EXPECT_FALSE(VlCap24Play::AutoPlayStep(Game.Game()));
 }
 
-TEST(Cap24SkipAhead, AMessageHeldByADownLinkIsWaitedFor)
+TEST(Cap24SkipAhead, ALinkThatComesBackLetsTheChapterEnd)
 {
     FVlCap24Game Game;
     ASSERT_TRUE(Game.Start());
     ASSERT_TRUE(Game.SkipTo("c24_11_enviar"));
+    // Only the relay carries the link now; wait for a moment when it is out of sight.
     Game.Comms()->SetAntennaInstalled(false);
-    Game.Comms()->SetRelayAvailable(false);
-    ASSERT_TRUE(VlCap24Play::AutoPlayStep(Game.Game()));
-    Game.Narrative()->Tick(0.0f);
-    ASSERT_EQ(Game.Beat(), FName("c24_11_llega"));
-    ASSERT_EQ(VlCap24Play::GetSecondsUntilReply(Game.Game()), -1.0) << "still in the outbox";
-    const double Before = Game.Now();
-    EXPECT_TRUE(VlCap24Play::AutoPlayStep(Game.Game()));
-    EXPECT_NEAR(Game.Now() - Before, 900.0, 1e-6);
+    for (int32_t Minute = 0; Minute < 2000 && Game.Comms()->GetLinkMode() != EVlLinkMode::SinEnlace; ++Minute)
+    {
+        Game.Clock()->AdvanceBy(60.0, FText());
+    }
+    ASSERT_EQ(Game.Comms()->GetLinkMode(), EVlLinkMode::SinEnlace);
+    ASSERT_TRUE(VlCap24Play::SkipToBeat(Game.Game(), FName(), 900)) << "stopped at " << Game.Beat().ToString();
+    EXPECT_TRUE(Game.Comms()->HasArrived("marte_si_da_de_comer"));
 }
 
 class Cap24SkipAheadLevelTest : public ::testing::TestWithParam<EVlAcademicLevel>

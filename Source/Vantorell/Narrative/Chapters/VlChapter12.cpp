@@ -310,7 +310,7 @@ void UVlChapter12::RunDawnAction()
     const double Sunrise = Story->GetNumber(SunriseNumber, -1.0);
     if (Sunrise > Clock->GetMissionSeconds())
     {
-        Clock->ScheduleCallbackAt(Sunrise, [WeakStory = TWeakObjectPtr<UVlNarrativeSubsystem>(Story)] {
+        ScheduleCallbackAt(Sunrise, [WeakStory = TWeakObjectPtr<UVlNarrativeSubsystem>(Story)] {
             if (UVlNarrativeSubsystem* LiveStory = WeakStory.Get())
             {
                 LiveStory->EmitCue(SkyCue, "amanecer");

@@ -164,7 +164,9 @@ void UVlChapter24::BuildBeats()
 
     // The rover's-log challenge comes right after the microscope for the youngest players, after the
     // calibration for the others (beat "c24_05_reto"). Either beat leaves a solved or open challenge
-    // as it is.
+    // as it is. The level is a setting, not saved with the game, and may change between the two
+    // beats, so the later one poses the challenge whenever it is still unsolved, whatever the level:
+    // waiting there for a challenge nobody posed would end the chapter.
     FVlChapterBeat& EarlyChallenge =
         VlChallengeBeat::AddChallengeBeat(*this, "c24_02_reto_explorador", VlNames::Challenge::ErrorDeRevu);
     EarlyChallenge.OnEnter = [Pose = std::move(EarlyChallenge.OnEnter)](UVlChapterScript& Script) {
@@ -192,14 +194,7 @@ void UVlChapter24::BuildBeats()
 
     VlChallengeBeat::AddChallengeBeat(*this, "c24_04_calibracion", VlNames::Challenge::CurvaCalibracion);
 
-    FVlChapterBeat& LogChallenge =
-        VlChallengeBeat::AddChallengeBeat(*this, "c24_05_reto", VlNames::Challenge::ErrorDeRevu);
-    LogChallenge.OnEnter = [Pose = std::move(LogChallenge.OnEnter)](UVlChapterScript& Script) {
-        if (Chapter(Script).GetAcademicLevel() != EVlAcademicLevel::Explorador)
-        {
-            Pose(Script);
-        }
-    };
+    VlChallengeBeat::AddChallengeBeat(*this, "c24_05_reto", VlNames::Challenge::ErrorDeRevu);
 
     FVlChapterBeat& LogLine = AddBeat("c24_06_registro");
     LogLine.OnEnter = [](UVlChapterScript& Script) {
@@ -280,7 +275,17 @@ void UVlChapter24::BuildBeats()
             Comms->SendAll();
         }
     };
-    AddWaitMessageBeat("c24_11_llega", GoodNewsTag);
+    FVlChapterBeat& Arrival = AddWaitMessageBeat("c24_11_llega", GoodNewsTag);
+    // Sent again every frame while it still waits in the outbox: with the link down when the player
+    // sent it, it leaves as soon as the link comes up.
+    Arrival.IsComplete = [Arrived = std::move(Arrival.IsComplete)](UVlChapterScript& Script, float ElapsedSeconds) {
+        UVlCommsSubsystem* Comms = Script.GetCommsSubsystem();
+        if (Comms != nullptr && Comms->IsQueued(GoodNewsTag))
+        {
+            Comms->SendAll();
+        }
+        return Arrived(Script, ElapsedSeconds);
+    };
     AddActionBeat("c24_12_final", [](UVlChapterScript& Script) {
         if (UVlEducationSubsystem* Education = Script.GetEducationSubsystem())
         {

@@ -1,0 +1,26 @@
+#pragma once
+
+// The surfaces: clears the scene images, then draws the gathered batches (one instanced draw per
+// mesh level and stencil) with forward shading: the sun with its shadow maps (two filtered taps,
+// soft edges), up to eight point and spot lights, the sky light's ambient from the sky capture,
+// emissive luminance and unlit surfaces. Writes the scene colour in cd/m², depth, and the
+// custom-depth stencil of outlined items. Reads the shadow maps and the ambient panorama.
+
+#include "Platform/Render/GlProgram.h"
+
+struct FVlSceneFrame;
+
+class FVlOpaquePass
+{
+public:
+    static constexpr int32_t MaxLocalLights = 8;
+
+    bool Initialize();
+    void Destroy();
+    void Draw(const FVlSceneFrame& Frame);
+
+private:
+    void SetLightUniforms(const FVlSceneFrame& Frame);
+
+    FVlGlProgram Program;
+};

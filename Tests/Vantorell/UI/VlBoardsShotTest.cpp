@@ -1,0 +1,162 @@
+// The two forms of the resource board, the notebook and the final board of a played chapter 24,
+// drawn offscreen at 1600 × 900 and checked by what each frame draws: every text inside the window
+// and no text over another. Set VL_UI_SHOT_DIR to keep the pictures.
+
+#include "Platform/UI/UiTestFixture.h"
+
+#include "Platform/Render/PngFile.h"
+#include "Platform/Render/ScreenshotRequest.h"
+#include "Platform/Render/Viewport.h"
+#include "Platform/UI/SBox.h"
+#include "Platform/UI/SOverlay.h"
+#include "Platform/UI/SScrollBox.h"
+#include "Vantorell/UI/SVlNotebook.h"
+#include "Vantorell/UI/SVlResourceBoard.h"
+#include "Vantorell/UI/VlStyle.h"
+#include "Vantorell/World/VlCap24TestGame.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr FLinearColor Backdrop(0.05f, 0.04f, 0.035f, 1);
+// Line boxes include the font's leading: a line set right under another shares a few pixels of its
+// box without any glyph touching.
+constexpr float Leading = 4.0f;
+
+bool IsShadow(const FSlateDrawElement& Element)
+{
+    return Element.Color.R == 0.0f && Element.Color.G == 0.0f && Element.Color.B == 0.0f;
+}
+
+class BoardsShot : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ApplyColorBlindPalette(EVlColorBlindMode::Ninguno);
+        FScreenshotRequest::Reset();
+        const char* Keep = std::getenv("VL_UI_SHOT_DIR");
+        bKeep = Keep != nullptr && *Keep != '\0';
+        Folder = bKeep ? fs::path(Keep) : fs::temp_directory_path() / ("vl_boards_" + std::to_string(::getpid()));
+        fs::create_directories(Folder);
+        ASSERT_EQ(Viewport.Open({EVlViewportKind::Offscreen, 1600, 900}), EVlViewportKind::Offscreen)
+            << "offscreen OpenGL (EGL with Mesa) is needed on every machine that runs the tests";
+        Viewport.SetClearColor(Backdrop);
+        App().GetGameViewport().SetViewportSize({1600.0, 900.0});
+    }
+
+    void TearDown() override
+    {
+        App().GetGameViewport().RemoveAllViewportWidgets();
+        FScreenshotRequest::Reset();
+        Viewport.Close();
+        if (!bKeep)
+        {
+            fs::remove_all(Folder);
+        }
+        UiTest::TearDown();
+    }
+
+    // Shows Widget over the window, draws one frame and saves it; checks the frame's texts.
+    void Shoot(const std::shared_ptr<SWidget>& Widget, const std::string& Name)
+    {
+        App().GetGameViewport().RemoveAllViewportWidgets();
+        Show(Widget);
+        Viewport.BeginFrame();
+        App().Tick(1.0f / 60.0f);
+        App().Paint(Viewport.GetInterfaceElements());
+        CheckTexts(Viewport.GetInterfaceElements(), Name);
+        const std::string Path = (Folder / Name).string();
+        FScreenshotRequest::RequestScreenshot(Path, true);
+        Viewport.EndFrame();
+        FVlImage Image;
+        ASSERT_TRUE(VlPng::Read(Path, Image)) << Path;
+        EXPECT_EQ(Image.Width, 1600);
+        EXPECT_EQ(Image.Height, 900);
+        std::set<uint32_t> Colours;
+        for (const FColor& P : Image.Pixels)
+        {
+            Colours.insert(P.R << 16 | P.G << 8 | P.B);
+        }
+        EXPECT_GT(Colours.size(), 40u) << Name << ": the frame is blank";
+    }
+
+    // The part of each text that shows (inside its clip) lies in the window and covers no other.
+    static void CheckTexts(const FSlateWindowElementList& List, const std::string& Name)
+    {
+        const FSlateRect Window(0, 0, 1600, 900);
+        std::vector<std::pair<FSlateRect, std::string>> Shown;
+        for (const FSlateDrawElement* Element : List.FindTexts(""))
+        {
+            if (IsShadow(*Element))
+            {
+                continue;
+            }
+            const FSlateRect Visible = Element->Rect.IntersectionWith(Element->ClipRect);
+            if (Visible.IsEmpty())
+            {
+                continue; // scrolled out of view
+            }
+            EXPECT_TRUE(Window.IntersectionWith(Visible) == Visible) << Name << ": \"" << Element->Text << "\" leaves the window";
+            Shown.emplace_back(Visible, Element->Text);
+        }
+        EXPECT_GT(Shown.size(), 8u) << Name;
+        for (size_t A = 0; A < Shown.size(); ++A)
+        {
+            for (size_t B = A + 1; B < Shown.size(); ++B)
+            {
+                const FSlateRect Both = Shown[A].first.IntersectionWith(Shown[B].first);
+                EXPECT_TRUE(Both.Right - Both.Left < 0.5f || Both.Bottom - Both.Top < Leading)
+                    << Name << ": \"" << Shown[A].second << "\" over \"" << Shown[B].second << "\"";
+            }
+        }
+    }
+
+    FVlViewport Viewport;
+    fs::path Folder;
+    bool bKeep = false;
+};
+} // namespace
+
+TEST_F(BoardsShot, TheBoardsOfAPlayedChapter24ReadCleanlyAt1600By900)
+{
+    FVlCap24Game Game;
+    ASSERT_TRUE(Game.Start(EVlAcademicLevel::Ingeniero));
+    ASSERT_TRUE(Game.SkipTo("c24_09_tres_soles"));
+    EXPECT_TRUE(VlCap24Play::AdvanceSol(Game.Game()).bAdvanced) << "a closed sol for the history";
+
+    Shoot(SNew<SVlResourceBoard>(SVlResourceBoard::FArguments{
+              Game.Game(), false,
+              FText::FromString("E o Esc · cerrar   ·   valor, tendencia, producción y consumo por sol, avisos e historial")}),
+          "tablero_completo.png");
+
+    auto Compact = SNew<SBox>();
+    Compact->SetWidthOverride(440);
+    Compact->SetHeightOverride(300);
+    Compact->SetContent(SNew<SVlResourceBoard>(SVlResourceBoard::FArguments{Game.Game(), true, FText()}));
+    auto Centre = SNew<SOverlay>();
+    Centre->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Center)[Compact];
+    Shoot(Centre, "tablero_compacto.png");
+
+    auto Notebook = SNew<SVlNotebook>(SVlNotebook::FArguments{Game.Game()});
+    auto NotebookCentre = SNew<SOverlay>();
+    NotebookCentre->AddSlot().HAlign(HAlign_Center)[Notebook];
+    Shoot(NotebookCentre, "cuaderno.png");
+    EXPECT_GE(Notebook->GetPageTitles().size(), 2u);
+    EXPECT_GT(Notebook->GetHighlightedSections(), 0);
+    Notebook->ScrollBy(900.0f);
+    Shoot(NotebookCentre, "cuaderno_abajo.png");
+
+    ASSERT_TRUE(VlCap24Play::SkipToBeat(Game.Game(), FName(), 900));
+    auto Final = SNew<SVlFinalBoard>(SVlFinalBoard::FArguments{Game.Game(), FSimpleDelegate()});
+    auto FinalCentre = SNew<SOverlay>();
+    FinalCentre->AddSlot().HAlign(HAlign_Center)[Final];
+    Shoot(FinalCentre, "tablero_final.png");
+}
