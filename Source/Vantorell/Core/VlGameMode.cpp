@@ -94,6 +94,23 @@ bool ReadAzEl(const std::string& Value, double& OutAzimuth, double& OutElevation
     return true;
 }
 
+// A tour camera whose further tags set the sky.
+bool StagesSky(const std::vector<FName>& Tags)
+{
+    for (size_t Index = 1; Index < Tags.size(); ++Index)
+    {
+        const std::string Key = SplitTourTag(Tags[Index]).Key;
+        for (const char* SkyKey : {"PALETA", "SUN", "EARTH", "PHOBOS", "DUST"})
+        {
+            if (VlString::EqualsIgnoreCase(Key, SkyKey))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // A name usable as one file name inside a folder.
 bool IsPlainFileName(const std::string& Name)
 {
@@ -540,7 +557,14 @@ void AVlGameMode::ShowTourShot()
         }
     }
 
-    if (IVlSkyControl* Sky = FindSky())
+    IVlSkyControl* Sky = FindSky();
+    if (Sky != nullptr && StagesSky(Tags))
+    {
+        // The clock would put its own Sun and palette back within half a second, long before the
+        // shot is taken: a staged sky holds for the rest of the tour.
+        SetSkyUpdatesEnabled(false);
+    }
+    if (Sky != nullptr)
     {
         for (size_t Index = 1; Index < Tags.size(); ++Index)
         {

@@ -588,6 +588,34 @@ TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
     FScreenshotRequest::SetDrawingViewportOpen(false);
 }
 
+TEST_F(VlGameModeTest, ATourShotThatStagesTheSkyKeepsTheClockOffIt)
+{
+    ExtraActors = [](UWorld& Level) {
+        PlaceCamera(Level, {"QA_a_cabina"});
+        PlaceCamera(Level, {"QA_b_alba", "PALETA:alba", "SUN:95,-4"});
+        PlaceCamera(Level, {"QA_c_despues"});
+    };
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(true);
+    AVlGameMode* Mode = StartLevel("VlTour=all VlTourWarmup=0 VlTourHold=2", {}, "gm_cap_a", true);
+    Frames(7);
+    ASSERT_EQ(Mode->TourIndex, 0);
+    EXPECT_TRUE(Mode->IsSkyUpdateRunning()) << "a shot that stages nothing leaves the sky to the clock";
+    Frames(170);
+    ASSERT_EQ(Mode->TourIndex, 1);
+    EXPECT_FALSE(Mode->IsSkyUpdateRunning());
+    const int32_t SunSets = Sky->SunSets;
+    const size_t Palettes = Sky->Palettes.size();
+    Frames(100);
+    EXPECT_EQ(Sky->SunSets, SunSets) << "the staged Sun stays until the shot is taken";
+    EXPECT_EQ(Sky->Palettes.size(), Palettes);
+    Frames(100);
+    ASSERT_EQ(Mode->TourIndex, 2);
+    EXPECT_FALSE(Mode->IsSkyUpdateRunning());
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
+}
+
 TEST_F(VlGameModeTest, TourThatStaysKeepsTheRunGoingAndWorksWithoutAChapter)
 {
     ExtraActors = [](UWorld& Level) { PlaceCamera(Level, {"QA_menu", "VISTA:PEON"}); };
