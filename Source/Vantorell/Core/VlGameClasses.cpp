@@ -7,12 +7,14 @@
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/World/VlMarsSky.h"
+#include "Vantorell/World/VlTaskSite.h"
 
 void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
-                                AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass()})
+                                AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
+                                AVlTaskSite::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
