@@ -24,6 +24,7 @@
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/Core/VlShotRunner.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlSkyControl.h"
 #include "Vantorell/Core/VlTypes.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
@@ -545,10 +546,14 @@ void AVlGameMode::ShowTourShot()
     APlayerController* Player = UGameplayStatics::GetPlayerController(this, 0);
     if (Player != nullptr)
     {
-        const bool bThroughPawn = Camera->ActorHasTag(FName(PawnViewTag)) || Camera->ActorHasTag(FName(ExteriorViewTag));
-        // The rover's exterior chase view is the rover's to switch; the pawn is viewed either way.
+        const bool bExterior = Camera->ActorHasTag(FName(ExteriorViewTag));
+        const bool bThroughPawn = bExterior || Camera->ActorHasTag(FName(PawnViewTag));
         if (bThroughPawn && Player->GetPawn() != nullptr)
         {
+            if (AVlRevuPawn* Rover = Cast<AVlRevuPawn>(Player->GetPawn()))
+            {
+                Rover->SetExteriorView(bExterior);
+            }
             Player->SetViewTargetWithBlend(Player->GetPawn(), 0.0f);
         }
         else

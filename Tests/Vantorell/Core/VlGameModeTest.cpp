@@ -16,6 +16,7 @@
 #include "Platform/World/World.h"
 #include "Platform/World/WorldHost.h"
 #include "Platform/Files/FileHelper.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Support/VlTempTree.h"
@@ -612,6 +613,29 @@ TEST_F(VlGameModeTest, ATourShotThatStagesTheSkyKeepsTheClockOffIt)
     Frames(100);
     ASSERT_EQ(Mode->TourIndex, 2);
     EXPECT_FALSE(Mode->IsSkyUpdateRunning());
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
+}
+
+TEST_F(VlGameModeTest, ATourShotThroughTheRoverChoosesItsChaseOrMastView)
+{
+    VlGameClasses::Register();
+    ExtraActors = [](UWorld& Level) {
+        PlaceCamera(Level, {"QA_1_fuera", "VISTA:EXTERIOR"});
+        PlaceCamera(Level, {"QA_2_mastil", "VISTA:PEON"});
+    };
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(true);
+    StartLevel("VlTour=all VlTourWarmup=0 VlTourHold=1");
+    APlayerController* Player = World->GetFirstPlayerController();
+    AVlRevuPawn* Rover = Cast<AVlRevuPawn>(Player->GetPawn());
+    ASSERT_NE(Rover, nullptr) << "chapter levels other than the habitat drive the rover";
+    Frames(7);
+    EXPECT_TRUE(Rover->IsExteriorView());
+    EXPECT_EQ(Player->GetViewTarget(), Rover);
+    Frames(110);
+    EXPECT_FALSE(Rover->IsExteriorView());
+    EXPECT_EQ(Player->GetViewTarget(), Rover);
     FScreenshotRequest::Reset();
     FScreenshotRequest::SetDrawingViewportOpen(false);
 }
