@@ -28,6 +28,7 @@
 #include "Platform/World/World.h"
 #include "Vantorell/Capture/VlFilmedActors.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlLog.h"
@@ -82,6 +83,28 @@ public:
 private:
     AVlRevuPawn& Rover;
 };
+
+struct FAntennaAim
+{
+    double AzimuthDeg = 0.0;
+    double ElevationDeg = 0.0;
+    double RateDegPerSecond = 0.0;
+};
+
+// Where an aimable antenna points and how fast it turns: its filming interface, or the game's base
+// antenna; nothing for any other actor.
+std::optional<FAntennaAim> AimOf(const AActor* Actor)
+{
+    if (const IVlFilmedAntenna* Antenna = dynamic_cast<const IVlFilmedAntenna*>(Actor))
+    {
+        return FAntennaAim{Antenna->GetAimAzimuthDeg(), Antenna->GetAimElevationDeg(), Antenna->GetAimRateDegPerSecond()};
+    }
+    if (const AVlBaseAntenna* Antenna = Cast<AVlBaseAntenna>(Actor))
+    {
+        return FAntennaAim{Antenna->GetAimAzimuthDeg(), Antenna->GetAimElevationDeg(), Antenna->AimRateDegPerSecond};
+    }
+    return std::nullopt;
+}
 
 std::string ActorLabelOrName(const AActor& Actor)
 {
@@ -522,13 +545,13 @@ void AVlRodaje::ApplyFrame(int32_t Frame)
     IVlFilmedController* Filmed = dynamic_cast<IVlFilmedController*>(Controller);
     if (bAiming && Filmed != nullptr)
     {
-        const IVlFilmedAntenna* Antenna = dynamic_cast<const IVlFilmedAntenna*>(Filmed->GetAimAntenna());
+        const std::optional<FAntennaAim> Aim = AimOf(Filmed->GetAimAntenna());
         const UVlMissionClock* Clock = UGameInstance::GetSubsystem<UVlMissionClock>(GetGameInstance());
-        if (Antenna != nullptr && Clock != nullptr)
+        if (Aim && Clock != nullptr)
         {
             const FVlSkyPosition Earth = Clock->GetEarthPosition();
-            Filmed->HandleMoveInput(VlShotStaging::AimInput(Earth.AzimuthDeg, Earth.ElevationDeg, Antenna->GetAimAzimuthDeg(),
-                                                            Antenna->GetAimElevationDeg(), Antenna->GetAimRateDegPerSecond()));
+            Filmed->HandleMoveInput(VlShotStaging::AimInput(Earth.AzimuthDeg, Earth.ElevationDeg, Aim->AzimuthDeg,
+                                                            Aim->ElevationDeg, Aim->RateDegPerSecond));
             return;
         }
     }
@@ -668,7 +691,7 @@ void AVlRodaje::RunCommands(int32_t Frame)
             {
                 for (TActorIterator<AActor> It(GetWorld()); It; ++It)
                 {
-                    if (dynamic_cast<IVlFilmedAntenna*>(*It) != nullptr)
+                    if (AimOf(*It))
                     {
                         Filmed->SetAimAntenna(*It);
                         break;
@@ -813,7 +836,7 @@ void AVlRodaje::SetupPlayAntenna()
     }
     for (TActorIterator<AActor> It(GetWorld()); It; ++It)
     {
-        if (dynamic_cast<IVlFilmedAntenna*>(*It) != nullptr)
+        if (AimOf(*It))
         {
             PlayAntenna = *It;
             return;
