@@ -1,0 +1,504 @@
+#include "Vantorell/Core/VlPlayerController.h"
+
+#include "Platform/Core/GameInstance.h"
+#include "Platform/Input/EnhancedInputComponent.h"
+#include "Platform/Input/EnhancedInputSubsystem.h"
+#include "Platform/Input/InputModifiers.h"
+#include "Platform/Input/Key.h"
+#include "Platform/World/HUD.h"
+#include "Platform/World/LocalPlayer.h"
+#include "Platform/World/Pawn.h"
+#include "Platform/World/RotationMatrix.h"
+#include "Platform/World/World.h"
+#include "Vantorell/Core/VlLog.h"
+#include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Narrative/VlMissionSubsystem.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/World/VlAimableAntenna.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The frame time the right stick uses when there is no world to ask.
+constexpr float FallbackFrameSeconds = 0.016f;
+// The left stick's rest noise.
+constexpr float MoveStickDeadZone = 0.18f;
+// Keys already held when the contexts change count only after they are released.
+const FModifyContextOptions ContextSwitchOptions{true, false, false};
+
+// ----- The display's side of the keys. The in-chapter display answers these; until it does, the
+// controller behaves as in a map without one (nothing modal, no key taken).
+bool DisplayIsModal(AHUD* /*Hud*/) { return false; }
+bool DisplayTakesInteractKey(AHUD* /*Hud*/) { return false; }
+bool DisplayTakesSkipKey(AHUD* /*Hud*/) { return false; }
+void DisplayShowNextHint(AHUD* /*Hud*/) {}
+void DisplayToggleNotebook(AHUD* /*Hud*/) {}
+void DisplayToggleMailbox(AHUD* /*Hud*/) {}
+void DisplayNavigate(AHUD* /*Hud*/, const FVector2D& /*Value*/) {}
+void DisplayAccept(AHUD* /*Hud*/) {}
+void DisplayBack(AHUD* /*Hud*/) {}
+
+IVlAimableAntenna* AsAimable(AActor* Actor)
+{
+    return dynamic_cast<IVlAimableAntenna*>(Actor);
+}
+
+bool ModeShowsCursor(EVlControlMode Mode)
+{
+    return Mode == EVlControlMode::Interfaz || Mode == EVlControlMode::Apuntar;
+}
+
+// The stick's and the arrows' 2D value, or a Boolean key's 1 on X.
+FVector2D AxisOf(const FInputActionValue& Value)
+{
+    return Value.Get<FVector2D>();
+}
+} // namespace
+
+AVlPlayerController::AVlPlayerController() = default;
+
+// ----- Input assets
+
+TUniqueObjectPtr<UInputAction> AVlPlayerController::MakeInputAction(const char* Name, EInputActionValueType ValueType,
+                                                                     bool bTriggerWhenPaused)
+{
+    TUniqueObjectPtr<UInputAction> Action = NewObject<UInputAction>(this, FName(Name));
+    Action->ValueType = ValueType;
+    Action->bTriggerWhenPaused = bTriggerWhenPaused;
+    // The values of several keys on one axis action add up (W with A gives (-1, 1)).
+    if (ValueType != EInputActionValueType::Boolean)
+    {
+        Action->AccumulationBehavior = EInputActionAccumulationBehavior::Cumulative;
+    }
+    return Action;
+}
+
+namespace
+{
+// One key on an action, with the swizzle (a key's X into Y) and then the negate modifier as asked.
+FEnhancedActionKeyMapping& MapKeyWithModifiers(UInputMappingContext& Context, const UInputAction* Action, const FKey& Key,
+                                               bool bSwizzle = false, bool bNegate = false)
+{
+    FEnhancedActionKeyMapping& Mapping = Context.MapKey(Action, Key);
+    if (bSwizzle)
+    {
+        Mapping.Modifiers.push_back(NewObject<UInputModifierSwizzleAxis>(&Context));
+    }
+    if (bNegate)
+    {
+        Mapping.Modifiers.push_back(NewObject<UInputModifierNegate>(&Context));
+    }
+    return Mapping;
+}
+
+void AddDeadZone(UInputMappingContext& Context, FEnhancedActionKeyMapping& Mapping, float LowerThreshold)
+{
+    TUniqueObjectPtr<UInputModifierDeadZone> DeadZone = NewObject<UInputModifierDeadZone>(&Context);
+    DeadZone->LowerThreshold = LowerThreshold;
+    Mapping.Modifiers.push_back(std::move(DeadZone));
+}
+
+// W and S forward and back, D and A right and left, the left stick with its dead zone.
+void MapMoveKeys(UInputMappingContext& Context, const UInputAction* Move)
+{
+    MapKeyWithModifiers(Context, Move, EKeys::W, true, false);
+    MapKeyWithModifiers(Context, Move, EKeys::S, true, true);
+    MapKeyWithModifiers(Context, Move, EKeys::D);
+    MapKeyWithModifiers(Context, Move, EKeys::A, false, true);
+    AddDeadZone(Context, Context.MapKey(Move, EKeys::Gamepad_Left2D), MoveStickDeadZone);
+}
+} // namespace
+
+void AVlPlayerController::BuildInputAssets()
+{
+    if (ContextRevu != nullptr)
+    {
+        return;
+    }
+    using EType = EInputActionValueType;
+    ActionMove = MakeInputAction("IA_Mover", EType::Axis2D, false);
+    ActionLook = MakeInputAction("IA_Mirar", EType::Axis2D, false);
+    ActionLookStick = MakeInputAction("IA_MirarMando", EType::Axis2D, false);
+    ActionInteract = MakeInputAction("IA_Interactuar", EType::Boolean, false);
+    ActionExterior = MakeInputAction("IA_VistaExterior", EType::Boolean, false);
+    ActionHelp = MakeInputAction("IA_Ayuda", EType::Boolean, true);
+    ActionNotebook = MakeInputAction("IA_Cuaderno", EType::Boolean, true);
+    ActionMailbox = MakeInputAction("IA_Buzon", EType::Boolean, true);
+    ActionPause = MakeInputAction("IA_Pausa", EType::Boolean, true);
+    ActionSkip = MakeInputAction("IA_Saltar", EType::Boolean, true);
+    ActionFine = MakeInputAction("IA_Fino", EType::Boolean, false);
+    ActionNavigate = MakeInputAction("IA_UI_Navegar", EType::Axis2D, true);
+    ActionAccept = MakeInputAction("IA_UI_Aceptar", EType::Boolean, true);
+    ActionCancel = MakeInputAction("IA_UI_Cancelar", EType::Boolean, true);
+
+    ContextGlobal = NewObject<UInputMappingContext>(this, FName("IMC_Global"));
+    UInputMappingContext& Global = *ContextGlobal;
+    MapKeyWithModifiers(Global, ActionPause.get(), EKeys::P);
+    MapKeyWithModifiers(Global, ActionPause.get(), EKeys::Gamepad_Special_Right);
+    MapKeyWithModifiers(Global, ActionNotebook.get(), EKeys::N);
+    MapKeyWithModifiers(Global, ActionNotebook.get(), EKeys::Gamepad_Special_Left);
+    MapKeyWithModifiers(Global, ActionMailbox.get(), EKeys::B);
+    MapKeyWithModifiers(Global, ActionMailbox.get(), EKeys::Gamepad_DPad_Down);
+    MapKeyWithModifiers(Global, ActionHelp.get(), EKeys::H);
+    MapKeyWithModifiers(Global, ActionHelp.get(), EKeys::Gamepad_DPad_Up);
+    MapKeyWithModifiers(Global, ActionSkip.get(), EKeys::SpaceBar);
+    MapKeyWithModifiers(Global, ActionSkip.get(), EKeys::Gamepad_FaceButton_Right);
+
+    // The rover's and the crew member's contexts share their first mappings; only the rover has
+    // the exterior view and fine aiming.
+    ContextRevu = NewObject<UInputMappingContext>(this, FName("IMC_REVU"));
+    ContextCrew = NewObject<UInputMappingContext>(this, FName("IMC_Tripulante"));
+    for (UInputMappingContext* Context : {ContextRevu.get(), ContextCrew.get()})
+    {
+        const bool bRover = Context == ContextRevu.get();
+        MapMoveKeys(*Context, ActionMove.get());
+        MapKeyWithModifiers(*Context, ActionLook.get(), EKeys::Mouse2D);
+        AddDeadZone(*Context, Context->MapKey(ActionLookStick.get(), EKeys::Gamepad_Right2D),
+                    UInputModifierDeadZone().LowerThreshold);
+        MapKeyWithModifiers(*Context, ActionInteract.get(), EKeys::E);
+        MapKeyWithModifiers(*Context, ActionInteract.get(), EKeys::Gamepad_FaceButton_Bottom);
+        if (bRover)
+        {
+            MapKeyWithModifiers(*Context, ActionExterior.get(), EKeys::V);
+            MapKeyWithModifiers(*Context, ActionExterior.get(), EKeys::Gamepad_FaceButton_Top);
+            MapKeyWithModifiers(*Context, ActionFine.get(), EKeys::LeftShift);
+            MapKeyWithModifiers(*Context, ActionFine.get(), EKeys::Gamepad_LeftTrigger);
+        }
+        MapKeyWithModifiers(*Context, ActionPause.get(), EKeys::Escape);
+    }
+
+    ContextInterface = NewObject<UInputMappingContext>(this, FName("IMC_Interfaz"));
+    UInputMappingContext& Interface = *ContextInterface;
+    MapKeyWithModifiers(Interface, ActionNavigate.get(), EKeys::Up, true, false);
+    MapKeyWithModifiers(Interface, ActionNavigate.get(), EKeys::Down, true, true);
+    MapKeyWithModifiers(Interface, ActionNavigate.get(), EKeys::Right);
+    MapKeyWithModifiers(Interface, ActionNavigate.get(), EKeys::Left, false, true);
+    MapKeyWithModifiers(Interface, ActionNavigate.get(), EKeys::Gamepad_DPad_Up, true, false);
+    MapKeyWithModifiers(Interface, ActionNavigate.get(), EKeys::Gamepad_DPad_Down, true, true);
+    MapKeyWithModifiers(Interface, ActionNavigate.get(), EKeys::Gamepad_DPad_Right);
+    MapKeyWithModifiers(Interface, ActionNavigate.get(), EKeys::Gamepad_DPad_Left, false, true);
+    MapKeyWithModifiers(Interface, ActionAccept.get(), EKeys::Enter);
+    MapKeyWithModifiers(Interface, ActionAccept.get(), EKeys::Gamepad_FaceButton_Bottom);
+    MapKeyWithModifiers(Interface, ActionCancel.get(), EKeys::Escape);
+    MapKeyWithModifiers(Interface, ActionCancel.get(), EKeys::Gamepad_FaceButton_Right);
+}
+
+void AVlPlayerController::SetupInputComponent()
+{
+    APlayerController::SetupInputComponent();
+    BuildInputAssets();
+    if (Cast<UEnhancedInputComponent>(InputComponent) == nullptr)
+    {
+        UE_LOG(LogVantorell, Error,
+               "Controlador: el componente de entrada no es EnhancedInputComponent (Config/DefaultInput.ini).");
+        return;
+    }
+    BindHandlers();
+}
+
+void AVlPlayerController::BindHandlers()
+{
+    auto* Input = Cast<UEnhancedInputComponent>(InputComponent);
+    using AThis = AVlPlayerController;
+    Input->BindAction(ActionMove.get(), ETriggerEvent::Triggered, this, &AThis::HandleMoveInput);
+    Input->BindAction(ActionMove.get(), ETriggerEvent::Completed, this, &AThis::ClearMoveInput);
+    Input->BindAction(ActionLook.get(), ETriggerEvent::Triggered, this, &AThis::HandleLookInput);
+    Input->BindAction(ActionLookStick.get(), ETriggerEvent::Triggered, this, &AThis::HandleLookStickInput);
+    Input->BindAction(ActionInteract.get(), ETriggerEvent::Started, this, &AThis::HandleInteractPressed);
+    Input->BindAction(ActionInteract.get(), ETriggerEvent::Completed, this, &AThis::HandleInteractReleased);
+    Input->BindAction(ActionExterior.get(), ETriggerEvent::Started, this, &AThis::HandleExteriorKey);
+    Input->BindAction(ActionHelp.get(), ETriggerEvent::Started, this, &AThis::HandleHelpKey);
+    Input->BindAction(ActionNotebook.get(), ETriggerEvent::Started, this, &AThis::HandleNotebookKey);
+    Input->BindAction(ActionMailbox.get(), ETriggerEvent::Started, this, &AThis::HandleMailboxKey);
+    Input->BindAction(ActionPause.get(), ETriggerEvent::Started, this, &AThis::HandlePauseKey);
+    Input->BindAction(ActionSkip.get(), ETriggerEvent::Started, this, &AThis::HandleSkipKey);
+    Input->BindAction(ActionFine.get(), ETriggerEvent::Started, this, &AThis::HandleFinePressed);
+    Input->BindAction(ActionFine.get(), ETriggerEvent::Completed, this, &AThis::HandleFineReleased);
+    Input->BindAction(ActionNavigate.get(), ETriggerEvent::Started, this, &AThis::HandleNavigateInput);
+    Input->BindAction(ActionAccept.get(), ETriggerEvent::Started, this, &AThis::HandleAcceptKey);
+    Input->BindAction(ActionCancel.get(), ETriggerEvent::Started, this, &AThis::HandleCancelKey);
+}
+
+// ----- Life
+
+void AVlPlayerController::BeginPlay()
+{
+    APlayerController::BeginPlay();
+    bControlModeApplied = false;
+    ApplyControlMode();
+}
+
+void AVlPlayerController::OnPossess(APawn* InPawn)
+{
+    APlayerController::OnPossess(InPawn);
+    bControlModeApplied = false;
+}
+
+void AVlPlayerController::PlayerTick(float DeltaSeconds)
+{
+    bRunningInputHandlers = true;
+    APlayerController::PlayerTick(DeltaSeconds);
+    bRunningInputHandlers = false;
+    bMoveInputStale = false;
+    UpdatePlayerFrame(DeltaSeconds);
+}
+
+void AVlPlayerController::UpdatePlayerFrame(float DeltaSeconds)
+{
+    UpdateControlMode();
+    RouteMoveInput(DeltaSeconds);
+}
+
+// ----- Control mode
+
+void AVlPlayerController::UpdateControlMode()
+{
+    EVlControlMode Mode = EVlControlMode::Tripulante;
+    if (IsAiming())
+    {
+        Mode = EVlControlMode::Apuntar;
+    }
+    if (bPausedByPlayer || DisplayIsModal(GetHUD()))
+    {
+        Mode = EVlControlMode::Interfaz;
+    }
+    ControlMode = Mode;
+    ApplyControlMode();
+}
+
+void AVlPlayerController::ApplyControlMode()
+{
+    auto* Input = ULocalPlayer::GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(GetLocalPlayer());
+    if (Input == nullptr || ContextRevu == nullptr)
+    {
+        return;
+    }
+    if (bControlModeApplied && ControlMode == AppliedControlMode)
+    {
+        return;
+    }
+
+    Input->ClearAllMappings();
+    Input->AddMappingContext(ContextGlobal.get(), 0, ContextSwitchOptions);
+    switch (ControlMode)
+    {
+    case EVlControlMode::Interfaz:
+        Input->AddMappingContext(ContextInterface.get(), 2, ContextSwitchOptions);
+        break;
+    case EVlControlMode::Tripulante:
+        Input->AddMappingContext(ContextCrew.get(), 1, ContextSwitchOptions);
+        break;
+    case EVlControlMode::Revu:
+    case EVlControlMode::Apuntar:
+        Input->AddMappingContext(ContextRevu.get(), 1, ContextSwitchOptions);
+        break;
+    }
+
+    const bool bCursor = ModeShowsCursor(ControlMode);
+    SetShowMouseCursor(bCursor);
+    if (bCursor)
+    {
+        SetInputMode(FInputModeGameAndUI()
+                         .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+                         .SetHideCursorDuringCapture(false));
+    }
+    else
+    {
+        SetInputMode(FInputModeGameOnly());
+    }
+
+    AppliedControlMode = ControlMode;
+    bControlModeApplied = true;
+    MoveInput = FVector2D();
+    bMoveInputStale = bRunningInputHandlers;
+}
+
+// ----- Pause and aiming
+
+void AVlPlayerController::TogglePause()
+{
+    bPausedByPlayer = !bPausedByPlayer;
+    SetPause(bPausedByPlayer);
+    if (UVlMissionClock* Clock = GetMissionClock(GetGameInstance()))
+    {
+        Clock->SetPaused(bPausedByPlayer);
+    }
+    UpdateControlMode();
+}
+
+void AVlPlayerController::SetAimAntenna(AActor* Antenna)
+{
+    AimAntenna = AsAimable(Antenna) != nullptr ? Antenna : nullptr;
+    MoveInput = FVector2D();
+    UpdateControlMode();
+}
+
+// ----- Pawn and antenna input
+
+void AVlPlayerController::RouteMoveInput(float DeltaSeconds)
+{
+    if (IVlAimableAntenna* Antenna = AsAimable(AimAntenna.Get()))
+    {
+        Antenna->AimStep(static_cast<float>(MoveInput.X), static_cast<float>(MoveInput.Y), bFineAim, DeltaSeconds);
+        if (!Antenna->IsAimable())
+        {
+            SetAimAntenna(nullptr);
+        }
+        return;
+    }
+
+    APawn* Walker = GetPawn();
+    if (Walker == nullptr || ControlMode != EVlControlMode::Tripulante)
+    {
+        return;
+    }
+    // Walking follows the look's heading only: the pitch must not slow a walk looking down.
+    FVector2D Walk = MoveInput;
+    if (Walk.Size() > 1.0)
+    {
+        Walk = Walk * (1.0 / Walk.Size());
+    }
+    const FRotationMatrix Heading(FRotator(0.0, GetControlRotation().Yaw, 0.0));
+    Walker->AddMovementInput(Heading.GetUnitAxis(EAxis::X), static_cast<float>(Walk.Y));
+    Walker->AddMovementInput(Heading.GetUnitAxis(EAxis::Y), static_cast<float>(Walk.X));
+}
+
+void AVlPlayerController::AddPawnLook(float YawDeg, float PitchDeg, bool bWalkingToo)
+{
+    if (GetPawn() == nullptr || !bWalkingToo)
+    {
+        return;
+    }
+    // A walking pawn looks with the control rotation: the heading wraps, the pitch stops short of
+    // straight up or down.
+    FRotator View = GetControlRotation();
+    View.Yaw = FRotator::NormalizeAxis(View.Yaw + YawDeg);
+    View.Pitch = std::clamp(FRotator::NormalizeAxis(View.Pitch + PitchDeg), -static_cast<double>(WalkLookPitchLimitDeg),
+                            static_cast<double>(WalkLookPitchLimitDeg));
+    SetControlRotation(View);
+}
+
+void AVlPlayerController::HandleMoveInput(const FInputActionValue& Value)
+{
+    if (bMoveInputStale)
+    {
+        return;
+    }
+    MoveInput = AxisOf(Value);
+}
+
+void AVlPlayerController::ClearMoveInput()
+{
+    MoveInput = FVector2D();
+}
+
+void AVlPlayerController::HandleLookInput(const FInputActionValue& Value)
+{
+    if (ControlMode == EVlControlMode::Apuntar)
+    {
+        return;
+    }
+    const FVector2D Motion = AxisOf(Value);
+    AddPawnLook(MouseDegreesPerUnit * static_cast<float>(Motion.X), MouseDegreesPerUnit * static_cast<float>(Motion.Y),
+                ControlMode == EVlControlMode::Tripulante);
+}
+
+void AVlPlayerController::HandleLookStickInput(const FInputActionValue& Value)
+{
+    const UWorld* World = GetWorld();
+    const float FrameSeconds = World != nullptr ? World->GetDeltaSeconds() : FallbackFrameSeconds;
+    const FVector2D Stick = AxisOf(Value);
+    AddPawnLook(StickDegreesPerSecond * static_cast<float>(Stick.X) * FrameSeconds,
+                StickDegreesPerSecond * static_cast<float>(Stick.Y) * FrameSeconds,
+                ControlMode == EVlControlMode::Tripulante);
+}
+
+// ----- Keys
+
+void AVlPlayerController::HandleInteractPressed()
+{
+    bInteractHeld = true;
+    if (DisplayTakesInteractKey(GetHUD()))
+    {
+        bInteractHeld = false;
+        return;
+    }
+    if (IsAiming())
+    {
+        SetAimAntenna(nullptr);
+        bInteractHeld = false;
+    }
+}
+
+void AVlPlayerController::HandleInteractReleased()
+{
+    bInteractHeld = false;
+}
+
+void AVlPlayerController::HandleExteriorKey() {}
+
+void AVlPlayerController::HandleHelpKey()
+{
+    if (UVlMissionSubsystem* Mission = UGameInstance::GetSubsystem<UVlMissionSubsystem>(GetGameInstance()))
+    {
+        Mission->RequestHelp();
+    }
+    DisplayShowNextHint(GetHUD());
+}
+
+void AVlPlayerController::HandleNotebookKey()
+{
+    DisplayToggleNotebook(GetHUD());
+}
+
+void AVlPlayerController::HandleMailboxKey()
+{
+    DisplayToggleMailbox(GetHUD());
+}
+
+void AVlPlayerController::HandlePauseKey()
+{
+    // The pause key first leaves aiming; only a second press pauses.
+    if (IsAiming() && !bPausedByPlayer)
+    {
+        SetAimAntenna(nullptr);
+        return;
+    }
+    TogglePause();
+}
+
+void AVlPlayerController::HandleSkipKey()
+{
+    if (DisplayTakesSkipKey(GetHUD()))
+    {
+        return;
+    }
+    UVlNarrativeSubsystem* Story = GetNarrativeSubsystem(GetGameInstance());
+    if (Story != nullptr && Story->HasActiveLine())
+    {
+        Story->SkipLine();
+    }
+}
+
+void AVlPlayerController::HandleNavigateInput(const FInputActionValue& Value)
+{
+    DisplayNavigate(GetHUD(), AxisOf(Value));
+}
+
+void AVlPlayerController::HandleAcceptKey()
+{
+    DisplayAccept(GetHUD());
+}
+
+void AVlPlayerController::HandleCancelKey()
+{
+    // While paused the back key closes the pause itself; the display never sees it.
+    if (bPausedByPlayer)
+    {
+        TogglePause();
+        return;
+    }
+    DisplayBack(GetHUD());
+}
