@@ -10,14 +10,24 @@
 #include "Platform/World/Pawn.h"
 #include "Platform/World/RotationMatrix.h"
 #include "Platform/World/World.h"
+#include "Platform/Physics/CollisionQueryParams.h"
+#include "Platform/Physics/HitResult.h"
+#include "Platform/World/CameraComponent.h"
+#include "Platform/World/MinimalViewInfo.h"
+#include "Platform/World/SceneComponent.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Narrative/VlMissionStep.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 #include "Vantorell/World/VlAimableAntenna.h"
+#include "Vantorell/World/VlInteractableComponent.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -27,6 +37,21 @@ constexpr float FallbackFrameSeconds = 0.016f;
 constexpr float MoveStickDeadZone = 0.18f;
 // Keys already held when the contexts change count only after they are released.
 const FModifyContextOptions ContextSwitchOptions{true, false, false};
+
+// The view trace's length, cm.
+constexpr double ViewTraceLength = 1500.0;
+// The fallback scan offers only what lies within about 34.9 degrees of the view's heading, and a
+// centimetre of distance costs this much alignment.
+constexpr double MinAlignment = 0.82;
+constexpr double DistancePenaltyPerCm = 0.0002;
+// A hold time of 0 or less is a press; below this it still needs one frame.
+constexpr float MinHoldSeconds = 0.01f;
+constexpr int32_t FocusedStencil = 1;
+constexpr int32_t GuidedStencil = 2;
+// The guided steps of the rover's drive that only the controller completes.
+const FName DriveStepAction{"conducir_revu"};
+const FName DriveAndLookTarget{"REVU"};
+const FName VisorStepAction{"visor"};
 
 // ----- The display's side of the keys. The in-chapter display answers these; until it does, the
 // controller behaves as in a map without one (nothing modal, no key taken).
@@ -43,6 +68,30 @@ void DisplayBack(AHUD* /*Hud*/) {}
 IVlAimableAntenna* AsAimable(AActor* Actor)
 {
     return dynamic_cast<IVlAimableAntenna*>(Actor);
+}
+
+FVector RootLocationOf(const AActor& Actor)
+{
+    return Actor.GetRootComponent() != nullptr ? Actor.GetActorLocation() : FVector::ZeroVector;
+}
+
+double HorizontalDistance(const FVector& A, const FVector& B)
+{
+    return std::hypot(B.X - A.X, B.Y - A.Y);
+}
+
+// The horizontal part of V, of unit length; zero when it has (almost) none.
+FVector HorizontalDirection(const FVector& V)
+{
+    const FVector Flat(V.X, V.Y, 0.0);
+    return Flat.SizeSquared() < 1e-8 ? FVector::ZeroVector : Flat * (1.0 / Flat.Size());
+}
+
+// An interactable the player may be offered now.
+UVlInteractableComponent* EnabledInteractableOf(const AActor* Actor)
+{
+    UVlInteractableComponent* Interactable = UVlInteractableComponent::FindOnActor(Actor);
+    return Interactable != nullptr && Interactable->bEnabled ? Interactable : nullptr;
 }
 
 bool ModeShowsCursor(EVlControlMode Mode)
@@ -234,6 +283,11 @@ void AVlPlayerController::OnPossess(APawn* InPawn)
 {
     APlayerController::OnPossess(InPawn);
     bControlModeApplied = false;
+    // The rover carries the antenna kit until the story says it was delivered.
+    if (AVlRevuPawn* Rover = Cast<AVlRevuPawn>(InPawn))
+    {
+        Rover->SetCarryingKit(!IsStoryFlagSet(KitDeliveredFlag));
+    }
 }
 
 void AVlPlayerController::PlayerTick(float DeltaSeconds)
@@ -249,13 +303,77 @@ void AVlPlayerController::UpdatePlayerFrame(float DeltaSeconds)
 {
     UpdateControlMode();
     RouteMoveInput(DeltaSeconds);
+    UpdateFocus();
+    UpdateHold(DeltaSeconds);
+    UpdateHighlights();
+    UpdateStepProgress();
 }
+
+AVlRevuPawn* AVlPlayerController::GetRover() const
+{
+    return Cast<AVlRevuPawn>(GetPawn());
+}
+
+bool AVlPlayerController::GetViewPoint(FVector& OutLocation, FVector& OutDirection) const
+{
+    // Through the view target's active camera, else from its eyes: a pawn looks with the control
+    // rotation, any other actor along its own axes.
+    AActor* Target = GetViewTarget();
+    if (Target == nullptr)
+    {
+        return false;
+    }
+    std::vector<UCameraComponent*> Cameras;
+    Target->GetComponents(Cameras);
+    for (const UCameraComponent* Camera : Cameras)
+    {
+        if (Camera->IsActive())
+        {
+            FMinimalViewInfo View;
+            Camera->GetCameraView(0.0f, View);
+            OutLocation = View.Location;
+            OutDirection = View.Rotation.Vector();
+            return true;
+        }
+    }
+    OutLocation = Target->GetActorLocation();
+    OutDirection = (Cast<APawn>(Target) != nullptr ? GetControlRotation() : Target->GetActorRotation()).Vector();
+    return true;
+}
+
+bool AVlPlayerController::IsStoryFlagSet(FName Flag) const
+{
+    const UVlNarrativeSubsystem* Story = GetNarrativeSubsystem(GetGameInstance());
+    return Story != nullptr && Story->HasFlag(Flag);
+}
+
+void AVlPlayerController::SetStoryFlag(FName Flag) const
+{
+    if (UVlNarrativeSubsystem* Story = GetNarrativeSubsystem(GetGameInstance()))
+    {
+        Story->SetFlag(Flag);
+    }
+}
+
+namespace
+{
+// The current guided step, or nothing without a mission guide or a step.
+std::optional<FVlMissionStep> CurrentStepOf(const UGameInstance* Game)
+{
+    const UVlMissionSubsystem* Mission = UGameInstance::GetSubsystem<UVlMissionSubsystem>(Game);
+    if (Mission == nullptr || !Mission->HasStep())
+    {
+        return std::nullopt;
+    }
+    return Mission->GetCurrentStep();
+}
+} // namespace
 
 // ----- Control mode
 
 void AVlPlayerController::UpdateControlMode()
 {
-    EVlControlMode Mode = EVlControlMode::Tripulante;
+    EVlControlMode Mode = GetRover() != nullptr ? EVlControlMode::Revu : EVlControlMode::Tripulante;
     if (IsAiming())
     {
         Mode = EVlControlMode::Apuntar;
@@ -332,6 +450,10 @@ void AVlPlayerController::SetAimAntenna(AActor* Antenna)
 {
     AimAntenna = AsAimable(Antenna) != nullptr ? Antenna : nullptr;
     MoveInput = FVector2D();
+    if (AVlRevuPawn* Rover = GetRover())
+    {
+        Rover->SetDriveInput(0.0f, 0.0f);
+    }
     UpdateControlMode();
 }
 
@@ -341,11 +463,20 @@ void AVlPlayerController::RouteMoveInput(float DeltaSeconds)
 {
     if (IVlAimableAntenna* Antenna = AsAimable(AimAntenna.Get()))
     {
+        // The rover stands while its controls aim: it was stopped when aiming began.
         Antenna->AimStep(static_cast<float>(MoveInput.X), static_cast<float>(MoveInput.Y), bFineAim, DeltaSeconds);
         if (!Antenna->IsAimable())
         {
             SetAimAntenna(nullptr);
         }
+        return;
+    }
+
+    if (AVlRevuPawn* Rover = GetRover())
+    {
+        const bool bDriving = ControlMode == EVlControlMode::Revu;
+        Rover->SetDriveInput(bDriving ? static_cast<float>(MoveInput.Y) : 0.0f,
+                             bDriving ? static_cast<float>(MoveInput.X) : 0.0f);
         return;
     }
 
@@ -367,6 +498,11 @@ void AVlPlayerController::RouteMoveInput(float DeltaSeconds)
 
 void AVlPlayerController::AddPawnLook(float YawDeg, float PitchDeg, bool bWalkingToo)
 {
+    if (AVlRevuPawn* Rover = GetRover())
+    {
+        Rover->AddLookInput(YawDeg, PitchDeg);
+        return;
+    }
     if (GetPawn() == nullptr || !bWalkingToo)
     {
         return;
@@ -415,29 +551,250 @@ void AVlPlayerController::HandleLookStickInput(const FInputActionValue& Value)
                 ControlMode == EVlControlMode::Tripulante);
 }
 
+// ----- Focus, hold and outlines
+
+void AVlPlayerController::UpdateFocus()
+{
+    FocusedInteractable.Reset();
+    UWorld* World = GetWorld();
+    FVector ViewLocation;
+    FVector ViewDirection;
+    if ((ControlMode != EVlControlMode::Revu && ControlMode != EVlControlMode::Tripulante) || World == nullptr ||
+        !GetViewPoint(ViewLocation, ViewDirection))
+    {
+        return;
+    }
+
+    // What the view's centre rests on, within the interactable's own reach.
+    FHitResult Hit;
+    const FCollisionQueryParams Params(InteractionTraceTag, false, GetPawn());
+    if (World->LineTraceSingleByChannel(Hit, ViewLocation, ViewLocation + ViewDirection * ViewTraceLength,
+                                        ECC_Visibility, Params))
+    {
+        UVlInteractableComponent* Target = EnabledInteractableOf(Hit.GetActor());
+        if (Target != nullptr && Hit.Distance <= Target->MaxDistance)
+        {
+            FocusedInteractable = Target;
+            return;
+        }
+    }
+
+    // Otherwise the best aligned in reach, whatever stands between: a small object beside the view's
+    // centre, or one behind a rock, is still offered. Height does not count.
+    const APawn* Pawn = GetPawn();
+    const FVector Origin = Pawn != nullptr ? RootLocationOf(*Pawn) : ViewLocation;
+    const FVector Heading = HorizontalDirection(ViewDirection);
+    double BestScore = 0.0;
+    for (TActorIterator<AActor> It(World); It; ++It)
+    {
+        UVlInteractableComponent* Candidate = EnabledInteractableOf(*It);
+        if (Candidate == nullptr)
+        {
+            continue;
+        }
+        const FVector Where = RootLocationOf(**It);
+        const double Distance = HorizontalDistance(Origin, Where);
+        if (Distance > Candidate->MaxDistance)
+        {
+            continue;
+        }
+        const double Alignment = Heading.Dot(HorizontalDirection(Where - ViewLocation));
+        if (Alignment < MinAlignment)
+        {
+            continue;
+        }
+        // Strictly better: on a tie the first actor found keeps the focus.
+        const double Score = Alignment - DistancePenaltyPerCm * Distance;
+        if (Score > BestScore)
+        {
+            BestScore = Score;
+            FocusedInteractable = Candidate;
+        }
+    }
+}
+
+void AVlPlayerController::UpdateHold(float DeltaSeconds)
+{
+    UVlInteractableComponent* Holding = HoldingInteractable.Get();
+    if (Holding == nullptr)
+    {
+        return;
+    }
+    if (bInteractHeld && Holding == FocusedInteractable.Get() && Holding->bEnabled)
+    {
+        HoldElapsedSeconds += DeltaSeconds;
+        const float Progress = std::clamp(HoldElapsedSeconds / std::max(Holding->HoldSeconds, MinHoldSeconds), 0.0f, 1.0f);
+        Holding->HoldProgress = Progress;
+        if (Progress < 1.0f)
+        {
+            return;
+        }
+        EndHold();
+        bInteractHeld = false;
+        Holding->Interact(this);
+        return;
+    }
+    // Released, looked away or switched off: the hold starts over next time.
+    EndHold();
+}
+
+void AVlPlayerController::EndHold()
+{
+    if (UVlInteractableComponent* Holding = HoldingInteractable.Get())
+    {
+        Holding->HoldProgress = 0.0f;
+    }
+    HoldingInteractable.Reset();
+    HoldElapsedSeconds = 0.0f;
+}
+
+void AVlPlayerController::UpdateHighlights()
+{
+    UWorld* World = GetWorld();
+    if (World == nullptr)
+    {
+        return;
+    }
+    const std::optional<FVlMissionStep> Step = CurrentStepOf(GetGameInstance());
+    const FName Guided = Step ? Step->HighlightTag : FName();
+    const UVlInteractableComponent* Focused = FocusedInteractable.Get();
+    for (TActorIterator<AActor> It(World); It; ++It)
+    {
+        UVlInteractableComponent* Interactable = UVlInteractableComponent::FindOnActor(*It);
+        if (Interactable == nullptr)
+        {
+            continue;
+        }
+        int32_t Stencil = 0;
+        if (Interactable == Focused)
+        {
+            Stencil = FocusedStencil;
+        }
+        else if (!Guided.IsNone() && Interactable->bEnabled &&
+                 (It->ActorHasTag(Guided) || Interactable->StepTag == Guided))
+        {
+            Stencil = GuidedStencil;
+        }
+        Interactable->SetHighlight(Stencil);
+    }
+}
+
+// ----- Guided rover steps
+
+void AVlPlayerController::UpdateStepProgress()
+{
+    AVlRevuPawn* Rover = GetRover();
+    // The kit leaves the rover once delivered, also after a load or a skip.
+    if (Rover != nullptr && Rover->IsCarryingKit() && IsStoryFlagSet(KitDeliveredFlag))
+    {
+        Rover->SetCarryingKit(false);
+    }
+    const std::optional<FVlMissionStep> Step = CurrentStepOf(GetGameInstance());
+    if (!Step || Rover == nullptr)
+    {
+        return;
+    }
+    // Distances and turns count from the moment the step became current.
+    if (Step->Id != LastStepId)
+    {
+        LastStepId = Step->Id;
+        StepStartOdometerM = Rover->GetOdometerM();
+        StepStartLookTravelDeg = Rover->GetLookTravelDeg();
+    }
+    if (Step->CompletionFlag.IsNone() || IsStoryFlagSet(Step->CompletionFlag) || Step->ActionId != DriveStepAction ||
+        Step->HighlightTag.IsNone())
+    {
+        return;
+    }
+
+    if (Step->HighlightTag == DriveAndLookTarget)
+    {
+        // Both: a rover that only looks around, or only drives, has not done the step.
+        const bool bLooked = Rover->GetLookTravelDeg() - StepStartLookTravelDeg >= LookStepDegrees;
+        const bool bDrove = Rover->GetOdometerM() - StepStartOdometerM >= LookStepMeters;
+        if (bLooked && bDrove)
+        {
+            SetStoryFlag(Step->CompletionFlag);
+            Rover->PlayAcknowledge();
+        }
+        return;
+    }
+
+    UWorld* World = GetWorld();
+    if (World == nullptr)
+    {
+        return;
+    }
+    const FVector RoverAt = RootLocationOf(*Rover);
+    for (TActorIterator<AActor> It(World); It; ++It)
+    {
+        if (It->ActorHasTag(Step->HighlightTag) && HorizontalDistance(RoverAt, RootLocationOf(**It)) <= KitDeliveryRadius)
+        {
+            Rover->SetCarryingKit(false);
+            SetStoryFlag(Step->CompletionFlag);
+            Rover->PlayAcknowledge();
+            return;
+        }
+    }
+}
+
 // ----- Keys
 
 void AVlPlayerController::HandleInteractPressed()
 {
     bInteractHeld = true;
+    HoldElapsedSeconds = 0.0f;
+    // Each way out below but a hold ends the press at once.
+    const auto Used = [this] { bInteractHeld = false; };
+
     if (DisplayTakesInteractKey(GetHUD()))
     {
-        bInteractHeld = false;
-        return;
+        return Used();
+    }
+    // The visor is switched on with the interact key, with or without anything in view.
+    if (const std::optional<FVlMissionStep> Step = CurrentStepOf(GetGameInstance());
+        Step && Step->ActionId == VisorStepAction && !Step->CompletionFlag.IsNone() &&
+        !IsStoryFlagSet(Step->CompletionFlag))
+    {
+        SetStoryFlag(Step->CompletionFlag);
+        return Used();
     }
     if (IsAiming())
     {
         SetAimAntenna(nullptr);
-        bInteractHeld = false;
+        return Used();
     }
+    UVlInteractableComponent* Target = FocusedInteractable.Get();
+    if (Target == nullptr || !Target->bEnabled)
+    {
+        return;
+    }
+    if (IVlAimableAntenna* Antenna = AsAimable(Target->GetOwner()); Antenna != nullptr && Antenna->IsAimable())
+    {
+        SetAimAntenna(Target->GetOwner());
+        return Used();
+    }
+    if (Target->HoldSeconds <= 0.0f)
+    {
+        Target->Interact(this);
+        return Used();
+    }
+    HoldingInteractable = Target;
 }
 
 void AVlPlayerController::HandleInteractReleased()
 {
     bInteractHeld = false;
+    EndHold();
 }
 
-void AVlPlayerController::HandleExteriorKey() {}
+void AVlPlayerController::HandleExteriorKey()
+{
+    if (AVlRevuPawn* Rover = GetRover())
+    {
+        Rover->ToggleExteriorView();
+    }
+}
 
 void AVlPlayerController::HandleHelpKey()
 {

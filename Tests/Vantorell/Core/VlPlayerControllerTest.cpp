@@ -4,10 +4,12 @@
 #include "Vantorell/Core/VlPlayerTestWorld.h"
 
 #include "Platform/Input/Key.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Narrative/VlDialogueLine.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 #include "Vantorell/World/VlAimableAntenna.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -245,4 +247,107 @@ TEST_F(VlPlayerControllerTest, InTheInterfaceThePadsBCancelsInsteadOfSkipping)
     Tap(EKeys::Gamepad_FaceButton_Right);
     EXPECT_FALSE(Player->IsGamePausedByPlayer()) << "B closed the pause";
     EXPECT_TRUE(Story->HasActiveLine()) << "and did not skip the line";
+}
+
+namespace
+{
+class VlPlayerDrivesRoverTest : public VlPlayerTestWorld
+{
+protected:
+    VlPlayerDrivesRoverTest() : VlPlayerTestWorld(AVlRevuPawn::StaticClass()) {}
+    AVlRevuPawn* Rover() const { return Cast<AVlRevuPawn>(Player->GetPawn()); }
+};
+} // namespace
+
+TEST_F(VlPlayerDrivesRoverTest, DrivingTheRoverUsesItsContextsAndCapturesTheMouse)
+{
+    ASSERT_NE(Rover(), nullptr);
+    EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Revu);
+    EXPECT_EQ(PriorityOf(Player->ContextGlobal.get()), 0);
+    EXPECT_EQ(PriorityOf(Player->ContextRevu.get()), 1);
+    EXPECT_EQ(PriorityOf(Player->ContextCrew.get()), -1);
+    EXPECT_FALSE(Player->ShouldShowMouseCursor());
+    EXPECT_EQ(Player->GetInputMode(), EVlInputMode::GameOnly);
+}
+
+TEST_F(VlPlayerDrivesRoverTest, WDrivesForwardAndDTurnsRightOnTheSpot)
+{
+    const FVector Start = Rover()->GetActorLocation();
+    const double StartYaw = Rover()->GetActorRotation().Yaw;
+    Frame(Press(EKeys::W));
+    Frames(8);
+    Frame(Release(EKeys::W));
+    const FVector Driven = Rover()->GetActorLocation() - Start;
+    EXPECT_GT(Driven.X, 50.0) << "the rover faces +X and drives that way";
+    EXPECT_NEAR(Driven.Y, 0.0, 1.0);
+    EXPECT_NEAR(Rover()->GetActorRotation().Yaw, StartYaw, 0.5);
+
+    Frames(12);
+    const FVector Stopped = Rover()->GetActorLocation();
+    ASSERT_NEAR(Rover()->GetForwardSpeed(), 0.0f, 1e-4) << "released, it comes to rest";
+    Frame(Press(EKeys::D));
+    Frames(8);
+    Frame(Release(EKeys::D));
+    EXPECT_GT(FRotator::NormalizeAxis(Rover()->GetActorRotation().Yaw - StartYaw), 10.0) << "D turns right: yaw grows";
+    const FVector Turned = Rover()->GetActorLocation();
+    EXPECT_LT(std::hypot(Turned.X - Stopped.X, Turned.Y - Stopped.Y), 1.0) << "on the spot";
+}
+
+TEST_F(VlPlayerDrivesRoverTest, VAndThePadsTopButtonSwitchTheView)
+{
+    ASSERT_FALSE(Rover()->IsExteriorView());
+    Tap(EKeys::V);
+    EXPECT_TRUE(Rover()->IsExteriorView());
+    Tap(EKeys::Gamepad_FaceButton_Top);
+    EXPECT_FALSE(Rover()->IsExteriorView());
+}
+
+TEST_F(VlPlayerDrivesRoverTest, PausedTheRoverGetsNoDriveAndTheKeysReachTheInterface)
+{
+    Frame(Press(EKeys::W));
+    Frames(4);
+    Frame(Press(EKeys::Escape));
+    ASSERT_EQ(Player->GetControlMode(), EVlControlMode::Interfaz);
+    const FVector Paused = Rover()->GetActorLocation();
+    Frames(4);
+    EXPECT_EQ(Rover()->GetActorLocation(), Paused) << "the world stands still under the pause";
+    Frame(Release(EKeys::Escape));
+    Tap(EKeys::Escape);
+    ASSERT_EQ(Player->GetControlMode(), EVlControlMode::Revu);
+    Frames(12);
+    EXPECT_NEAR(Rover()->GetForwardSpeed(), 0.0f, 1e-4) << "W held through the pause counts only once pressed again";
+}
+
+TEST_F(VlPlayerDrivesRoverTest, MouseAndRightStickTurnTheMastButOnlyTheStickWhileAiming)
+{
+    Frame([](FVlScriptedInput& S) { S.MoveMouse(100, 50); });
+    EXPECT_NEAR(Rover()->GetLookYawDeg(), 12.0, 1e-3);
+    Frame(Stick(EKeys::Gamepad_Right2D, {1.0, 0.0}));
+    Frame(Stick(EKeys::Gamepad_Right2D, {0.0, 0.0}));
+    EXPECT_NEAR(Rover()->GetLookYawDeg(), 12.0 + 90.0 * FrameSeconds, 1e-3) << "full stick for one frame";
+
+    Player->SetAimAntenna(World()->SpawnActor<AVlTestAntenna>());
+    const float Yaw = Rover()->GetLookYawDeg();
+    Frame([](FVlScriptedInput& S) { S.MoveMouse(100, 0); });
+    EXPECT_EQ(Rover()->GetLookYawDeg(), Yaw);
+    Frame(Stick(EKeys::Gamepad_Right2D, {1.0, 0.0}));
+    EXPECT_GT(Rover()->GetLookYawDeg(), Yaw);
+}
+
+TEST_F(VlPlayerDrivesRoverTest, AimingStopsTheRoverAndLeavingItReturnsToDriving)
+{
+    Frame(Press(EKeys::W));
+    Frames(4);
+    ASSERT_GT(Rover()->GetForwardSpeed(), 0.1f);
+    auto* Antenna = World()->SpawnActor<AVlTestAntenna>();
+    Player->SetAimAntenna(Antenna);
+    Frames(12);
+    EXPECT_NEAR(Rover()->GetForwardSpeed(), 0.0f, 1e-4) << "the rover stands while its controls aim";
+    Frame(Release(EKeys::W));
+    Frame(Press(EKeys::W));
+    EXPECT_EQ(Antenna->LastAim, FVector2D(0, 1)) << "W raises the antenna instead";
+    Frame(Release(EKeys::W));
+    Tap(EKeys::P);
+    EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Revu);
+    EXPECT_FALSE(Player->IsGamePausedByPlayer());
 }
