@@ -12,8 +12,7 @@
 #include "Platform/World/World.h"
 #include "Platform/Physics/CollisionQueryParams.h"
 #include "Platform/Physics/HitResult.h"
-#include "Platform/World/CameraComponent.h"
-#include "Platform/World/MinimalViewInfo.h"
+#include "Platform/World/PlayerCameraManager.h"
 #include "Platform/World/SceneComponent.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlLog.h"
@@ -21,13 +20,12 @@
 #include "Vantorell/Narrative/VlMissionStep.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
-#include "Vantorell/World/VlAimableAntenna.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlInteractableComponent.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <vector>
 
 namespace
 {
@@ -64,11 +62,6 @@ void DisplayToggleMailbox(AHUD* /*Hud*/) {}
 void DisplayNavigate(AHUD* /*Hud*/, const FVector2D& /*Value*/) {}
 void DisplayAccept(AHUD* /*Hud*/) {}
 void DisplayBack(AHUD* /*Hud*/) {}
-
-IVlAimableAntenna* AsAimable(AActor* Actor)
-{
-    return dynamic_cast<IVlAimableAntenna*>(Actor);
-}
 
 FVector RootLocationOf(const AActor& Actor)
 {
@@ -314,33 +307,6 @@ AVlRevuPawn* AVlPlayerController::GetRover() const
     return Cast<AVlRevuPawn>(GetPawn());
 }
 
-bool AVlPlayerController::GetViewPoint(FVector& OutLocation, FVector& OutDirection) const
-{
-    // Through the view target's active camera, else from its eyes: a pawn looks with the control
-    // rotation, any other actor along its own axes.
-    AActor* Target = GetViewTarget();
-    if (Target == nullptr)
-    {
-        return false;
-    }
-    std::vector<UCameraComponent*> Cameras;
-    Target->GetComponents(Cameras);
-    for (const UCameraComponent* Camera : Cameras)
-    {
-        if (Camera->IsActive())
-        {
-            FMinimalViewInfo View;
-            Camera->GetCameraView(0.0f, View);
-            OutLocation = View.Location;
-            OutDirection = View.Rotation.Vector();
-            return true;
-        }
-    }
-    OutLocation = Target->GetActorLocation();
-    OutDirection = (Cast<APawn>(Target) != nullptr ? GetControlRotation() : Target->GetActorRotation()).Vector();
-    return true;
-}
-
 bool AVlPlayerController::IsStoryFlagSet(FName Flag) const
 {
     const UVlNarrativeSubsystem* Story = GetNarrativeSubsystem(GetGameInstance());
@@ -446,9 +412,14 @@ void AVlPlayerController::TogglePause()
     UpdateControlMode();
 }
 
-void AVlPlayerController::SetAimAntenna(AActor* Antenna)
+bool AVlPlayerController::IsAntennaAimable(const AVlBaseAntenna* Antenna)
 {
-    AimAntenna = AsAimable(Antenna) != nullptr ? Antenna : nullptr;
+    return Antenna != nullptr && Antenna->GetStage() == EVlAntennaStage::Apuntar && Antenna->IsAimAvailable();
+}
+
+void AVlPlayerController::SetAimAntenna(AVlBaseAntenna* Antenna)
+{
+    AimAntenna = Antenna;
     MoveInput = FVector2D();
     if (AVlRevuPawn* Rover = GetRover())
     {
@@ -461,11 +432,11 @@ void AVlPlayerController::SetAimAntenna(AActor* Antenna)
 
 void AVlPlayerController::RouteMoveInput(float DeltaSeconds)
 {
-    if (IVlAimableAntenna* Antenna = AsAimable(AimAntenna.Get()))
+    if (AVlBaseAntenna* Antenna = AimAntenna.Get())
     {
         // The rover stands while its controls aim: it was stopped when aiming began.
         Antenna->AimStep(static_cast<float>(MoveInput.X), static_cast<float>(MoveInput.Y), bFineAim, DeltaSeconds);
-        if (!Antenna->IsAimable())
+        if (!IsAntennaAimable(Antenna))
         {
             SetAimAntenna(nullptr);
         }
@@ -557,13 +528,15 @@ void AVlPlayerController::UpdateFocus()
 {
     FocusedInteractable.Reset();
     UWorld* World = GetWorld();
-    FVector ViewLocation;
-    FVector ViewDirection;
+    const APlayerCameraManager* Camera = PlayerCameraManager.Get();
     if ((ControlMode != EVlControlMode::Revu && ControlMode != EVlControlMode::Tripulante) || World == nullptr ||
-        !GetViewPoint(ViewLocation, ViewDirection))
+        Camera == nullptr)
     {
         return;
     }
+    // The view the player saw last frame: the camera manager computes it after everything moved.
+    const FVector ViewLocation = Camera->GetCameraLocation();
+    const FVector ViewDirection = Camera->GetCameraRotation().Vector();
 
     // What the view's centre rests on, within the interactable's own reach.
     FHitResult Hit;
@@ -769,9 +742,9 @@ void AVlPlayerController::HandleInteractPressed()
     {
         return;
     }
-    if (IVlAimableAntenna* Antenna = AsAimable(Target->GetOwner()); Antenna != nullptr && Antenna->IsAimable())
+    if (AVlBaseAntenna* Antenna = Cast<AVlBaseAntenna>(Target->GetOwner()); IsAntennaAimable(Antenna))
     {
-        SetAimAntenna(Target->GetOwner());
+        SetAimAntenna(Antenna);
         return Used();
     }
     if (Target->HoldSeconds <= 0.0f)

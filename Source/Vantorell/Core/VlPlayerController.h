@@ -36,6 +36,7 @@
 #include "Platform/World/PropertyTable.h"
 #include "Vantorell/Core/VlControlMode.h"
 
+class AVlBaseAntenna;
 class AVlRevuPawn;
 class UVlInteractableComponent;
 
@@ -90,9 +91,10 @@ public:
 
     // Pauses or resumes the game and the mission clock together; the mode follows at once.
     void TogglePause();
-    // Enters aiming with an actor that is an IVlAimableAntenna, or leaves aiming with null (or any
-    // other actor). The rover is stopped either way.
-    void SetAimAntenna(AActor* Antenna);
+    // Enters aiming with Antenna, or leaves aiming with null. The rover is stopped either way.
+    void SetAimAntenna(AVlBaseAntenna* Antenna);
+    // The antenna waits to be aimed and its aiming challenge is open.
+    static bool IsAntennaAimable(const AVlBaseAntenna* Antenna);
     // Stores the move value; bound to the move action. The capture tools inject movement here.
     void HandleMoveInput(const FInputActionValue& Value);
     // The frame's work after the input handlers (see the top of this file); PlayerTick calls it.
@@ -116,7 +118,6 @@ private:
     void BindHandlers();
 
     AVlRevuPawn* GetRover() const;
-    bool GetViewPoint(FVector& OutLocation, FVector& OutDirection) const;
 
     void UpdateControlMode();
     void ApplyControlMode();
@@ -163,7 +164,7 @@ private:
     float HoldElapsedSeconds = 0.0f;
     TWeakObjectPtr<UVlInteractableComponent> HoldingInteractable;
     bool bPausedByPlayer = false;
-    TWeakObjectPtr<AActor> AimAntenna;
+    TWeakObjectPtr<AVlBaseAntenna> AimAntenna;
     // The guided step the baselines below belong to; they are taken when it becomes current.
     FName LastStepId;
     double StepStartOdometerM = 0.0;

@@ -7,7 +7,7 @@
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Narrative/VlDialogueLine.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
-#include "Vantorell/World/VlAimableAntenna.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 
 #include <cmath>
 #include <string>
@@ -15,25 +15,6 @@
 
 namespace
 {
-// An antenna that records the aiming it is given.
-class AVlTestAntenna : public AActor, public IVlAimableAntenna
-{
-    VL_OBJECT_BODY(AVlTestAntenna, AActor)
-public:
-    AVlTestAntenna() = default;
-    bool bAimable = true;
-    int32_t Steps = 0;
-    FVector2D LastAim;
-    bool bLastFine = false;
-    bool IsAimable() const override { return bAimable; }
-    void AimStep(float X, float Y, bool bFine, float) override
-    {
-        ++Steps;
-        LastAim = {X, Y};
-        bLastFine = bFine;
-    }
-};
-
 // A line long enough to be playing for the whole test.
 void PlayLongLine(UVlNarrativeSubsystem& Story)
 {
@@ -182,17 +163,20 @@ TEST_F(VlPlayerControllerTest, RoverOnlyKeysDoNothingWhileWalking)
 
 TEST_F(VlPlayerControllerTest, AimingTakesTheMoveKeysAndThePauseKeyLeavesIt)
 {
-    auto* Antenna = World()->SpawnActor<AVlTestAntenna>();
+    AVlBaseAntenna* Antenna = SpawnAimableAntenna();
     Player->SetAimAntenna(Antenna);
     EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Apuntar);
     EXPECT_EQ(PriorityOf(Player->ContextRevu.get()), 1);
     EXPECT_TRUE(Player->ShouldShowMouseCursor());
     EXPECT_EQ(Player->GetInputMode(), EVlInputMode::GameAndUI);
 
+    // W raises the dish at 8 degrees a second, 0.8 with the fine key; frames are 0.25 s.
+    double Elevation = Antenna->GetAimElevationDeg();
     Frame(Press(EKeys::W));
+    EXPECT_NEAR(Antenna->GetAimElevationDeg() - Elevation, 2.0, 1e-4);
+    Elevation = Antenna->GetAimElevationDeg();
     Frame(Press(EKeys::LeftShift));
-    EXPECT_EQ(Antenna->LastAim, FVector2D(0, 1));
-    EXPECT_TRUE(Antenna->bLastFine);
+    EXPECT_NEAR(Antenna->GetAimElevationDeg() - Elevation, 0.2, 1e-4);
     const FRotator Before = Player->GetControlRotation();
     Frame([](FVlScriptedInput& S) { S.MoveMouse(200, 0); });
     EXPECT_EQ(Player->GetControlRotation(), Before) << "the mouse does not look while aiming";
@@ -202,27 +186,23 @@ TEST_F(VlPlayerControllerTest, AimingTakesTheMoveKeysAndThePauseKeyLeavesIt)
     EXPECT_FALSE(Player->IsGamePausedByPlayer()) << "the first press only leaves aiming";
     EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Tripulante);
     EXPECT_EQ(Player->GetMoveInput(), FVector2D(0, 0));
-    const int32_t Steps = Antenna->Steps;
+    Elevation = Antenna->GetAimElevationDeg();
     Frames(2);
-    EXPECT_EQ(Antenna->Steps, Steps);
+    EXPECT_EQ(Antenna->GetAimElevationDeg(), Elevation);
 }
 
-TEST_F(VlPlayerControllerTest, AimingEndsWhenTheAntennaStopsOfferingItOrOnTheInteractKey)
+TEST_F(VlPlayerControllerTest, AimingEndsOnTheInteractKeyOrWhenTheAntennaMovesOn)
 {
-    auto* Antenna = World()->SpawnActor<AVlTestAntenna>();
-    Player->SetAimAntenna(Antenna);
-    Antenna->bAimable = false;
-    Frame();
-    EXPECT_FALSE(Player->IsAiming());
-    EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Tripulante);
-
-    Antenna->bAimable = true;
+    AVlBaseAntenna* Antenna = SpawnAimableAntenna();
     Player->SetAimAntenna(Antenna);
     Tap(EKeys::E);
     EXPECT_FALSE(Player->IsAiming());
 
-    Player->SetAimAntenna(World()->SpawnActor<AActor>());
-    EXPECT_FALSE(Player->IsAiming()) << "an actor that cannot be aimed is not aimed";
+    Player->SetAimAntenna(Antenna);
+    GetNarrativeSubsystem(Game.get())->SetFlag("reto_apuntar_y_esperar_resuelto");
+    Frame();
+    EXPECT_FALSE(Player->IsAiming()) << "aimed: the antenna sends next";
+    EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Tripulante);
 }
 
 TEST_F(VlPlayerControllerTest, SkipKeyEndsThePlayingLineWithoutADisplay)
@@ -326,7 +306,7 @@ TEST_F(VlPlayerDrivesRoverTest, MouseAndRightStickTurnTheMastButOnlyTheStickWhil
     Frame(Stick(EKeys::Gamepad_Right2D, {0.0, 0.0}));
     EXPECT_NEAR(Rover()->GetLookYawDeg(), 12.0 + 90.0 * FrameSeconds, 1e-3) << "full stick for one frame";
 
-    Player->SetAimAntenna(World()->SpawnActor<AVlTestAntenna>());
+    Player->SetAimAntenna(SpawnAimableAntenna());
     const float Yaw = Rover()->GetLookYawDeg();
     Frame([](FVlScriptedInput& S) { S.MoveMouse(100, 0); });
     EXPECT_EQ(Rover()->GetLookYawDeg(), Yaw);
@@ -339,13 +319,14 @@ TEST_F(VlPlayerDrivesRoverTest, AimingStopsTheRoverAndLeavingItReturnsToDriving)
     Frame(Press(EKeys::W));
     Frames(4);
     ASSERT_GT(Rover()->GetForwardSpeed(), 0.1f);
-    auto* Antenna = World()->SpawnActor<AVlTestAntenna>();
+    AVlBaseAntenna* Antenna = SpawnAimableAntenna();
     Player->SetAimAntenna(Antenna);
     Frames(12);
     EXPECT_NEAR(Rover()->GetForwardSpeed(), 0.0f, 1e-4) << "the rover stands while its controls aim";
     Frame(Release(EKeys::W));
+    const double Elevation = Antenna->GetAimElevationDeg();
     Frame(Press(EKeys::W));
-    EXPECT_EQ(Antenna->LastAim, FVector2D(0, 1)) << "W raises the antenna instead";
+    EXPECT_GT(Antenna->GetAimElevationDeg(), Elevation) << "W raises the dish instead";
     Frame(Release(EKeys::W));
     Tap(EKeys::P);
     EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Revu);

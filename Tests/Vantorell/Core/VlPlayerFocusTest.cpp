@@ -241,6 +241,18 @@ TEST_F(VlPlayerFocusTest, APressUsesWhatNeedsNoHoldAndTheGamepadDoesTheSame)
     EXPECT_EQ(Ahead->Uses, 2) << "nothing enabled in view";
 }
 
+TEST_F(VlPlayerFocusTest, TheInteractKeyOnAnAntennaWaitingToBeAimedStartsAiming)
+{
+    AVlBaseAntenna* Antenna = SpawnAimableAntenna({400, 0, 0});
+    Frames(2);
+    ASSERT_NE(Focused(), nullptr);
+    ASSERT_EQ(Focused()->GetOwner(), Antenna);
+    Tap(EKeys::E);
+    EXPECT_TRUE(Player->IsAiming());
+    EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Apuntar);
+    EXPECT_EQ(Focused(), nullptr) << "nothing is focused while aiming";
+}
+
 TEST_F(VlPlayerFocusTest, TheVisorStepIsDoneWithTheInteractKeyWithNothingInView)
 {
     StartStep("c12_visor", "visor", FName(), "c12_visor_listo");

@@ -24,10 +24,15 @@
 #include "Vantorell/Core/VlGameServices.h"
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlPlayerController.h"
+#include "Vantorell/Education/VlEducationSubsystem.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <vector>
 
 // A pawn that is neither the rover nor the crew member: it walks by the standard movement input,
@@ -71,6 +76,9 @@ protected:
         AVlPlayerTestGameMode::PawnClass = PawnClass;
         FSlateApplication::Get().Reset();
         FTSTicker::GetCoreTicker().Reset();
+        // The game's data files (challenges, texts) from the source tree.
+        std::error_code Error;
+        std::filesystem::create_directory_symlink(SourceData, Tree.Path("Content/Datos"), Error);
         Tree.WriteFile("Content/Maps/L_Mando.json", R"({"GameMode": "AVlPlayerTestGameMode", "Actors": []})");
         Game->Init(VlGameServices::GetServiceClasses());
         Loop.SetFixedDeltaSeconds(FrameSeconds);
@@ -133,6 +141,19 @@ protected:
         return [Key, Value](FVlScriptedInput& S) { S.SetAxis(Key, Value); };
     }
 
+    // The base antenna waiting to be aimed: built up to its mast, with its aiming challenge open.
+    AVlBaseAntenna* SpawnAimableAntenna(const FVector& Location = FVector(0, 0, 0))
+    {
+        AVlBaseAntenna* Antenna = World()->SpawnActor<AVlBaseAntenna>(Location, FRotator());
+        for (const char* Flag : {"c12_kit_entregado", "c12_lastre_listo", "c12_mastil_izado"})
+        {
+            GetNarrativeSubsystem(Game.get())->SetFlag(Flag);
+        }
+        EXPECT_TRUE(GetEducationSubsystem(Game.get())->StartChallenge("apuntar_y_esperar", 7));
+        EXPECT_TRUE(AVlPlayerController::IsAntennaAimable(Antenna));
+        return Antenna;
+    }
+
     UWorld* World() const { return Host.GetWorld(); }
     UVlMissionClock* Clock() const { return GetMissionClock(Game.get()); }
     UEnhancedPlayerInput* PlayerInput() const
@@ -147,6 +168,8 @@ protected:
     }
 
     const UClass* PawnClass;
+    // Taken before the test's own project folder replaces the source tree's.
+    std::filesystem::path SourceData = std::filesystem::path(FPaths::ProjectContentDir()) / "Datos";
     FVlTempTree Tree;
     TUniqueObjectPtr<UGameInstance> Game = NewObject<UGameInstance>(nullptr);
     FFrameLoop Loop;
