@@ -41,7 +41,7 @@ FVlImage GrainyFrame()
         {
             const int Base = 90 + 80 * Y / Height;
             const auto Channel = [&](int Offset) { return static_cast<uint8_t>(std::clamp(Base + Offset + Grain(Random), 0, 255)); };
-            Image.Pixels[static_cast<size_t>(Y) * Width + X] = FColor(Channel(60), Channel(10), Channel(-30), 255);
+            Image.Pixels[static_cast<size_t>(Y) * Width + X] = FColor{Channel(60), Channel(10), Channel(-30), 255};
         }
     }
     return Image;
