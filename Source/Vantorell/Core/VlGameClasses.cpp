@@ -1,6 +1,7 @@
 #include "Vantorell/Core/VlGameClasses.h"
 
 #include "Platform/World/ActorClassRegistry.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
@@ -9,7 +10,7 @@
 void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
-                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass()})
+                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(), AVlCrewCharacter::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
