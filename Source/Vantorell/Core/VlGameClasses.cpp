@@ -7,12 +7,14 @@
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/World/Habitat/VlHabitatStation.h"
 
 void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
-                                AVlRevuPawn::StaticClass(), AVlCrewCharacter::StaticClass()})
+                                AVlRevuPawn::StaticClass(), AVlCrewCharacter::StaticClass(),
+                                AVlHabitatStation::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
