@@ -37,7 +37,7 @@ const FLinearColor SproutFallbackColor(0.35f, 0.75f, 0.18f, 1.0f);
 // The sprout stands this far above the top of the station's box, cm.
 constexpr double SproutAboveTopCm = 0.3;
 
-const FColor ScreenColor(150, 220, 255, 255);
+const FColor ScreenColor{150, 220, 255, 255};
 
 UStaticMesh* LoadMeshQuietly(const std::string& Path)
 {
