@@ -7,6 +7,7 @@
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/World/Habitat/VlHabitatStation.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlMarsSky.h"
@@ -18,7 +19,8 @@ void VlGameClasses::Register()
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
                                 AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
                                 AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
-                                AVlCrewCharacter::StaticClass(), AVlHabitatStation::StaticClass()})
+                                AVlPlayerController::StaticClass(), AVlCrewCharacter::StaticClass(),
+                                AVlHabitatStation::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
