@@ -2,12 +2,14 @@
 
 #include "Platform/World/ActorClassRegistry.h"
 #include "Vantorell/Capture/VlRodaje.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/Core/VlPlayerController.h"
+#include "Vantorell/World/Habitat/VlHabitatStation.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlMarsSky.h"
 #include "Vantorell/World/VlTaskSite.h"
@@ -18,10 +20,13 @@ void VlGameClasses::Register()
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
                                 AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
                                 AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
-                                AVlPlayerController::StaticClass(), AVlRodaje::StaticClass()})
+                                AVlPlayerController::StaticClass(), AVlCrewCharacter::StaticClass(),
+                                AVlHabitatStation::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
+    // The capture tools' shot runner, spawned by the game mode for "VlRodaje=".
+    FActorClassRegistry::Register(AVlRodaje::StaticClass());
 }
 
 const UClass* VlGameClasses::FindOr(std::string_view Name, const UClass* Fallback)
