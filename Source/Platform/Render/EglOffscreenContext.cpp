@@ -10,6 +10,11 @@
 
 namespace
 {
+// Offscreen contexts of this process holding the display initialised. EGL counts no users of a
+// display, so the last one to go terminates it: that frees Mesa's screen, and its software
+// rasteriser joins its worker threads then, not while the process is exiting.
+int32_t DisplayUsers = 0;
+
 const EGLint ContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
@@ -69,6 +74,7 @@ bool FVlEglOffscreenContext::Create(int32_t InWidth, int32_t InHeight)
         }
     }
     Display = Dpy;
+    ++DisplayUsers;
     if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
     {
         UE_LOG(LogRender, Warning, "Render: EGL offers no desktop OpenGL");
@@ -171,8 +177,11 @@ void FVlEglOffscreenContext::Destroy()
     {
         eglDestroySurface(Dpy, static_cast<EGLSurface>(Surface));
     }
-    // The display is left initialised: EGL counts no references, and terminating it would end
-    // every other offscreen context of the process on the same display.
+    if (Dpy && --DisplayUsers == 0)
+    {
+        eglTerminate(Dpy);
+        eglReleaseThread();
+    }
     Framebuffer = 0;
     ColorBuffer = 0;
     DepthStencilBuffer = 0;
