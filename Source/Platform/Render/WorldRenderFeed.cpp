@@ -3,7 +3,6 @@
 #include "Platform/Assets/MaterialInterface.h"
 #include "Platform/Assets/StaticMesh.h"
 #include "Platform/World/Actor.h"
-#include "Platform/World/CameraActor.h"
 #include "Platform/World/CameraComponent.h"
 #include "Platform/World/DirectionalLightComponent.h"
 #include "Platform/World/ExponentialHeightFogComponent.h"
@@ -126,10 +125,6 @@ FMinimalViewInfo ViewOf(const AActor& Target)
     }
     View.Location = Target.GetActorLocation();
     View.Rotation = Target.GetActorRotation();
-    if (const auto* Placed = Cast<ACameraActor>(&Target))
-    {
-        View.FOV = Placed->FieldOfViewDeg;
-    }
     return View;
 }
 
