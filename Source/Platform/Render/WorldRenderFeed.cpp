@@ -109,25 +109,6 @@ FVector Direction(const FLinearColor& V)
     return FVector(V.R, V.G, V.B).GetSafeNormal();
 }
 
-// The view target's eyes: its first active camera, else its own place.
-FMinimalViewInfo ViewOf(const AActor& Target)
-{
-    FMinimalViewInfo View;
-    std::vector<UCameraComponent*> Cameras;
-    Target.GetComponents(Cameras);
-    for (const UCameraComponent* Camera : Cameras)
-    {
-        if (Camera->IsActive())
-        {
-            Camera->GetCameraView(0.0f, View);
-            return View;
-        }
-    }
-    View.Location = Target.GetActorLocation();
-    View.Rotation = Target.GetActorRotation();
-    return View;
-}
-
 uint64_t IdOf(const AActor* Actor)
 {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Actor));
@@ -539,7 +520,17 @@ FVlRenderScene* FVlWorldRenderFeed::Update(FVlSceneView& OutView)
     {
         return nullptr;
     }
-    MakeView(ViewOf(*Target), Target, OutView);
+    // The camera manager's view carries its blends; without one the target's own view is used.
+    FMinimalViewInfo Camera;
+    if (const APlayerCameraManager* Manager = Player->PlayerCameraManager.Get())
+    {
+        Camera = Manager->GetCameraCacheView();
+    }
+    else
+    {
+        Target->CalcCamera(0.0f, Camera);
+    }
+    MakeView(Camera, Target, OutView);
     return &Scene;
 }
 

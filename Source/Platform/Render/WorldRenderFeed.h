@@ -1,7 +1,7 @@
 #pragma once
 
 // Keeps a render scene in step with one world's registered components, and makes the view from
-// the first player's view target. It hears the world's registrations as a scene listener: a
+// the first player's camera manager. It hears the world's registrations as a scene listener: a
 // static mesh component (instanced or not) becomes one mesh item per section and instance; lights,
 // the sky atmosphere, the sky light, the height fog, post-process volumes and world texts are
 // listed and read afresh every frame, as are every item's material values (dynamic material
@@ -55,8 +55,8 @@ public:
     void Abandon() { World = nullptr; }
     FVlRenderScene& GetScene() { return Scene; }
 
-    // Brings the scene up to date and fills OutView from the first player's view target (the
-    // target's own view when it has a camera, else its eyes); null when the world has no player.
+    // Brings the scene up to date and fills OutView with the first player's view: its camera
+    // manager's (blends included), else its view target's own; null when there is no view target.
     FVlRenderScene* Update(FVlSceneView& OutView);
 
     // The view a camera gives, with its settings over the unbound post-process volumes.
