@@ -16,6 +16,7 @@
 #include "Platform/Core/Ticker.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Render/ViewportClient.h"
+#include "Platform/Render/WorldPicture.h"
 #include "Platform/UI/UiFrameHooks.h"
 #include "Platform/World/WorldHost.h"
 #include "Vantorell/Core/VlGameClasses.h"
@@ -75,6 +76,9 @@ int main(int argc, char** argv)
 
         FWorldHost Host(Game.get());
         Host.Attach(Loop);
+        // The current world (it changes with travel) is drawn before the interface.
+        FVlWorldPicture Picture;
+        Picture.Attach(Viewport.GetViewport(), [&Host] { return Host.GetWorld(); });
         if (Host.Browse(FirstMap))
         {
             // A capture runs until its shot runner asks to exit, window or not.
@@ -89,6 +93,7 @@ int main(int argc, char** argv)
             UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", FirstMap.c_str());
             ExitCode = 1;
         }
+        Picture.Detach();
         Host.EndWorld(EEndPlayReason::Quit);
         Host.Detach();
         Loop.RemoveStageCallback(AudioUpkeep);
