@@ -5,11 +5,12 @@
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/UI/VlHUD.h"
 
 void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
-                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass()})
+                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(), AVlHUD::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
