@@ -1,8 +1,8 @@
 #pragma once
 
-// A pawn that follows the player's settings (field of view, reduced motion, camera effects). It
-// reads them itself at begin-play; later changes reach it through the display, which passes the
-// new record to the controlled pawn.
+// A pawn other than the rover that follows the player's settings (field of view, reduced motion,
+// camera effects): the crew character. It reads them itself at begin-play; later changes reach it
+// through the display, which passes the new record to the controlled pawn.
 
 #include "Vantorell/Core/VlSettings.h"
 

@@ -353,7 +353,7 @@ void SVlHudChallengeView::RebuildChallengePanel()
     for (int32_t Action = 0; Action < ActionCount; ++Action)
     {
         const bool bCursor = Display->ChallengeCursor == Rows + Action;
-        Buttons += (Action > 0 ? "   " : "") + std::string(bCursor ? "[" : "") + Actions[Action] + (bCursor ? "]" : "");
+        Buttons += (Action > 0 ? "  ·  " : "") + std::string(bCursor ? "[" : "") + Actions[Action] + (bCursor ? "]" : "");
     }
     Add(FText::FromString(Buttons), Body, Accent, 12);
 

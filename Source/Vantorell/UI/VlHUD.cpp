@@ -9,6 +9,7 @@
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/World.h"
 #include "Vantorell/Audio/VlAudioSubsystem.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlAppliesSettings.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlGameOptions.h"
@@ -661,9 +662,14 @@ void AVlHUD::ApplySettingsToPawn()
     {
         return;
     }
-    if (IVlAppliesSettings* Pawn = dynamic_cast<IVlAppliesSettings*>(Controller->GetPawn()))
+    APawn* Pawn = Controller->GetPawn();
+    if (AVlRevuPawn* Rover = Cast<AVlRevuPawn>(Pawn))
     {
-        Pawn->ApplySettings(Settings->GetSettings());
+        Rover->ApplySettings(Settings->GetSettings());
+    }
+    else if (IVlAppliesSettings* Other = dynamic_cast<IVlAppliesSettings*>(Pawn))
+    {
+        Other->ApplySettings(Settings->GetSettings());
     }
 }
 

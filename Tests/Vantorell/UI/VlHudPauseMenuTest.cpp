@@ -4,6 +4,8 @@
 #include "VlHudTestGame.h"
 
 #include "Platform/SaveGame/SaveGameStore.h"
+#include "Platform/World/CameraComponent.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Platform/UI/SOverlay.h"
 #include "Vantorell/Core/VlSaveGame.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
@@ -104,6 +106,18 @@ TEST_F(VlHudPauseMenu, EnterOnASettingsRowStepsItForwardAndRightLeftStepIt)
     Tap(EKeys::Right);
     EXPECT_EQ(Settings->GetSettings().FieldOfView, 75.0f);
     EXPECT_TRUE(Hud()->IsPauseMenuOpen());
+}
+
+TEST_F(VlHudPauseMenu, SettingsChangedInTheMenuReachTheRoverBeingDriven)
+{
+    AVlRevuPawn* Rover = Spawn<AVlRevuPawn>();
+    Player()->Possess(Rover);
+    Service<UVlSettingsSubsystem>()->SetFieldOfView(80.0f);
+    ASSERT_EQ(Rover->GetActiveCamera()->FieldOfView, 80.0f);
+    OpenMenuAtRow(4);
+    Tap(EKeys::Right);
+    EXPECT_EQ(Rover->GetActiveCamera()->FieldOfView, Service<UVlSettingsSubsystem>()->GetSettings().FieldOfView);
+    EXPECT_NE(Rover->GetActiveCamera()->FieldOfView, 80.0f);
 }
 
 TEST_F(VlHudPauseMenu, LeftAndRightDoNothingOnTheRowsThatOnlyAccept)
