@@ -43,11 +43,6 @@ std::shared_ptr<SBorder> MakePanel(const std::shared_ptr<SWidget>& Content, cons
     return Panel;
 }
 
-void Show(SWidget& Widget, bool bShown)
-{
-    Widget.SetVisibility(bShown ? EVisibility::HitTestInvisible : EVisibility::Collapsed);
-}
-
 bool IsVisorCard(EVlHudCard Card)
 {
     return Card == EVlHudCard::Tierra || Card == EVlHudCard::Buzon || Card == EVlHudCard::FinCapitulo ||
@@ -61,17 +56,45 @@ SVlHudPlainCanvas::SVlHudPlainCanvas(TWeakObjectPtr<AVlHUD> InHud) : Hud(std::mo
 {
     SetVisibility(EVisibility::SelfHitTestInvisible);
     auto Layers = SNew<SOverlay>();
+    const TWeakObjectPtr<AVlHUD> Weak = Hud;
+    // Every part reads the display when the interface lays out and paints, so a change made
+    // anywhere in the frame (a review tool's timer, an event) shows in that frame's picture.
+    auto ShownWhen = [Weak](bool (*Rule)(const AVlHUD&)) {
+        return TAttribute<EVisibility>::Create([Weak, Rule]() {
+            const AVlHUD* Display = Weak.Get();
+            return Display != nullptr && Rule(*Display) ? EVisibility::HitTestInvisible : EVisibility::Collapsed;
+        });
+    };
+    auto TextOf = [Weak](FText (*Read)(const AVlHUD&)) {
+        return TAttribute<FText>::Create([Weak, Read]() {
+            const AVlHUD* Display = Weak.Get();
+            return Display != nullptr ? Read(*Display) : FText();
+        });
+    };
 
     ToastLine = MakeText(VlStyle::GetFont("Regular", 15), Main);
+    ToastLine->SetText(TextOf([](const AVlHUD& H) { return H.ToastText; }));
+    ToastLine->SetColorAndOpacity(TAttribute<FLinearColor>::Create([Weak]() {
+        const AVlHUD* Display = Weak.Get();
+        return FLinearColor(Main.R, Main.G, Main.B, Display != nullptr ? Display->ToastAlpha : 0.0f);
+    }));
     ToastBox = MakePanel(ToastLine, FMargin(18, 8, 18, 8));
+    ToastBox->SetBorderBackgroundColor(TAttribute<FLinearColor>::Create([Weak]() {
+        const AVlHUD* Display = Weak.Get();
+        return FLinearColor(1, 1, 1, Display != nullptr ? Display->ToastAlpha : 0.0f);
+    }));
+    ToastBox->SetVisibility(ShownWhen([](const AVlHUD& H) { return H.ToastAlpha > 0.0f && !H.ToastText.IsEmpty(); }));
     Layers->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Top).Padding(FMargin(0, 28, 0, 0))[ToastBox];
 
     CardTitle = MakeText(VlStyle::GetFont("Bold", 22), Main);
+    CardTitle->SetText(TextOf([](const AVlHUD& H) { return GetCardTitle(H.Card); }));
     CardFooter = MakeText(VlStyle::GetFont("Regular", 12), Dim);
+    CardFooter->SetText(TextOf([](const AVlHUD& H) { return GetCardFooter(H.Card); }));
     auto CardColumn = SNew<SVerticalBox>();
     CardColumn->AddSlot().AutoHeight()[CardTitle];
     CardColumn->AddSlot().AutoHeight().Padding(FMargin(0, 14, 0, 0))[CardFooter];
     CardBox = MakePanel(CardColumn, FMargin(36, 24, 36, 24));
+    CardBox->SetVisibility(ShownWhen([](const AVlHUD& H) { return IsVisorCard(H.Card); }));
     Layers->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Center)[CardBox];
 
     auto PauseColumn = SNew<SVerticalBox>();
@@ -81,55 +104,28 @@ SVlHudPlainCanvas::SVlHudPlainCanvas(TWeakObjectPtr<AVlHUD> InHud) : Hud(std::mo
     for (int32_t Row = 0; Row < AVlHUD::PauseRowCount; ++Row)
     {
         auto Line = MakeText(VlStyle::GetFont("Regular", 13), Main);
+        Line->SetText(TAttribute<FText>::Create([Weak, Row]() {
+            const AVlHUD* Display = Weak.Get();
+            if (Display == nullptr)
+            {
+                return FText();
+            }
+            const FText Text = Display->GetPauseMenuRow(Row);
+            return Row == Display->PauseRow ? FText::FromString("› " + Text.ToString()) : Text;
+        }));
+        Line->SetColorAndOpacity(TAttribute<FLinearColor>::Create([Weak, Row]() {
+            const AVlHUD* Display = Weak.Get();
+            return Display != nullptr && Row == Display->PauseRow ? Accent : Main;
+        }));
         PauseColumn->AddSlot().AutoHeight().Padding(FMargin(0, 2, 0, 2))[Line];
         PauseRows.push_back(Line);
     }
     PauseBox = MakePanel(PauseColumn, FMargin(40, 24, 40, 24));
+    PauseBox->SetVisibility(ShownWhen([](const AVlHUD& H) { return H.IsPauseMenuOpen(); }));
     // Above a card: the menu is independent of it and takes the keys while open.
     Layers->AddSlot(1).HAlign(HAlign_Center).VAlign(VAlign_Center)[PauseBox];
 
     SetContent(Layers);
-}
-
-void SVlHudPlainCanvas::Sync()
-{
-    const AVlHUD* Display = Hud.Get();
-    if (Display == nullptr)
-    {
-        Show(*ToastBox, false);
-        Show(*CardBox, false);
-        Show(*PauseBox, false);
-        SelectedRowShown = -1;
-        return;
-    }
-
-    ToastLine->SetText(Display->ToastText);
-    ToastLine->SetColorAndOpacity(FLinearColor(Main.R, Main.G, Main.B, Display->ToastAlpha));
-    ToastBox->SetBorderBackgroundColor(FLinearColor(1, 1, 1, Display->ToastAlpha));
-    Show(*ToastBox, Display->ToastAlpha > 0.0f && !Display->ToastText.IsEmpty());
-
-    const bool bCard = IsVisorCard(Display->Card);
-    if (bCard)
-    {
-        CardTitle->SetText(GetCardTitle(Display->Card));
-        CardFooter->SetText(GetCardFooter(Display->Card));
-    }
-    Show(*CardBox, bCard);
-
-    const bool bPaused = Display->IsPauseMenuOpen();
-    Show(*PauseBox, bPaused);
-    SelectedRowShown = bPaused ? Display->PauseRow : -1;
-    if (bPaused)
-    {
-        const std::vector<FText> Rows = Display->GetPauseMenuRows();
-        for (size_t Row = 0; Row < PauseRows.size(); ++Row)
-        {
-            const bool bSelected = static_cast<int32_t>(Row) == Display->PauseRow;
-            const FText Text = Row < Rows.size() ? Rows[Row] : FText();
-            PauseRows[Row]->SetText(bSelected ? FText::FromString("› " + Text.ToString()) : Text);
-            PauseRows[Row]->SetColorAndOpacity(bSelected ? Accent : Main);
-        }
-    }
 }
 
 FText SVlHudPlainCanvas::GetCardTitle(EVlHudCard Card)
@@ -174,6 +170,12 @@ FText SVlHudPlainCanvas::GetToastShown() const
 FText SVlHudPlainCanvas::GetCardTitleShown() const
 {
     return VlVisibility::IsPainted(CardBox->GetVisibility()) ? CardTitle->GetText() : FText();
+}
+
+int32_t SVlHudPlainCanvas::GetSelectedRowShown() const
+{
+    const AVlHUD* Display = Hud.Get();
+    return Display != nullptr && VlVisibility::IsPainted(PauseBox->GetVisibility()) ? Display->PauseRow : -1;
 }
 
 std::vector<FText> SVlHudPlainCanvas::GetPauseRowsShown() const

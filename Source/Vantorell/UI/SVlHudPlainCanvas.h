@@ -6,9 +6,10 @@
 // and the selected one marked. Also the plain challenge and station panels the display places
 // beside it.
 //
-// What they read: the display actor, at each Sync, which the display calls every frame from its
-// tick (and after each change it makes to what a panel shows); they keep only the texts last shown.
-// A Sync that finds the display gone collapses everything. Game thread only.
+// What they read: the display actor. The canvas reads it through bound attributes each time the
+// interface lays out and paints; the panels at each rebuild, which the display asks for after
+// every change it makes to what they show. A display that is gone collapses the canvas and empties
+// the panels. Game thread only.
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Text.h"
@@ -31,8 +32,6 @@ public:
 
     std::string_view GetTypeName() const override { return "SVlHudPlainCanvas"; }
 
-    void Sync();
-
     // The visor card's title and key hint; empty for the cards drawn by other widgets.
     static FText GetCardTitle(EVlHudCard Card);
     static FText GetCardFooter(EVlHudCard Card);
@@ -42,7 +41,7 @@ public:
     FText GetCardTitleShown() const;
     std::vector<FText> GetPauseRowsShown() const;
     // -1 while the menu is closed.
-    int32_t GetSelectedRowShown() const { return SelectedRowShown; }
+    int32_t GetSelectedRowShown() const;
 
 private:
     TWeakObjectPtr<AVlHUD> Hud;
@@ -53,7 +52,6 @@ private:
     std::shared_ptr<STextBlock> CardFooter;
     std::shared_ptr<SBorder> PauseBox;
     std::vector<std::shared_ptr<STextBlock>> PauseRows;
-    int32_t SelectedRowShown = -1;
 };
 
 // The active challenge as lines of text: title, task and question, the options in the player's

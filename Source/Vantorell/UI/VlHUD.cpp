@@ -134,7 +134,6 @@ void AVlHUD::BuildWidgets()
     Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, 60, 40, 0))[StationPanel];
 
     FSlateApplication::Get().GetGameViewport().AddViewportWidgetContent(Overlay, OverlayZOrder);
-    HudCanvas->Sync();
 }
 
 void AVlHUD::BindServiceEvents()
@@ -231,10 +230,6 @@ void AVlHUD::UpdateVisor(float DeltaSeconds)
     ToastSecondsLeft = std::max(0.0f, ToastSecondsLeft - DeltaSeconds);
     ToastText = ToastMessage;
     ToastAlpha = std::clamp(ToastSecondsLeft, 0.0f, 1.0f);
-    if (HudCanvas)
-    {
-        HudCanvas->Sync();
-    }
 }
 
 void AVlHUD::PlayUiSound(uint8_t Kind) const

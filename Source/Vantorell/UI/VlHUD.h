@@ -166,6 +166,8 @@ public:
     // ----- Pause menu and toasts
     // The eighteen rows with the current settings, built afresh on each call.
     std::vector<FText> GetPauseMenuRows() const;
+    // One of them; empty outside 0..PauseRowCount-1.
+    FText GetPauseMenuRow(int32_t Index) const;
     // Direction 0 is the accept key, -1 and +1 left and right.
     void ActivatePauseRow(int32_t Index, int32_t Direction);
     // Replaces the toast at once (no queue) and shows it for ToastSeconds.

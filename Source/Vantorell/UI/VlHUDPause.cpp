@@ -29,20 +29,39 @@ const char* const SaveSlot = "VlRanura1";
 const char* const AutoSlot = "VlAuto";
 } // namespace
 
+FText AVlHUD::GetPauseMenuRow(int32_t Index) const
+{
+    if (Index >= FirstSettingsRow && Index <= LastSettingsRow)
+    {
+        const std::vector<uint8_t> Order = VlFlow::GetSettingsRowOrder();
+        const size_t Entry = static_cast<size_t>(Index - FirstSettingsRow);
+        return Entry < Order.size() ? VlFlow::GetSettingRowText(GetGameInstance(), Order[Entry]) : FText();
+    }
+    switch (Index)
+    {
+    case ResumeRow:
+        return LOCTEXT("Resume", "Seguir");
+    case SaveRow:
+        return LOCTEXT("Save", "Guardar en la ranura 1");
+    case LoadAutoRow:
+        return LOCTEXT("LoadAuto", "Cargar el último guardado automático");
+    case MenuRow:
+        return LOCTEXT("Menu", "Volver al menú principal");
+    case QuitRow:
+        return LOCTEXT("Quit", "Salir del juego");
+    default:
+        return FText();
+    }
+}
+
 std::vector<FText> AVlHUD::GetPauseMenuRows() const
 {
-    const UGameInstance* Game = GetGameInstance();
     std::vector<FText> Rows;
     Rows.reserve(PauseRowCount);
-    Rows.push_back(LOCTEXT("Resume", "Seguir"));
-    for (uint8_t RowId : VlFlow::GetSettingsRowOrder())
+    for (int32_t Row = 0; Row < PauseRowCount; ++Row)
     {
-        Rows.push_back(VlFlow::GetSettingRowText(Game, RowId));
+        Rows.push_back(GetPauseMenuRow(Row));
     }
-    Rows.push_back(LOCTEXT("Save", "Guardar en la ranura 1"));
-    Rows.push_back(LOCTEXT("LoadAuto", "Cargar el último guardado automático"));
-    Rows.push_back(LOCTEXT("Menu", "Volver al menú principal"));
-    Rows.push_back(LOCTEXT("Quit", "Salir del juego"));
     return Rows;
 }
 

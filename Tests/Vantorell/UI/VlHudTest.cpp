@@ -42,6 +42,18 @@ TEST_F(VlHud, IsTheChaptersDisplayAndShowsItsLayersOverTheGameView)
     EXPECT_FALSE(Hud()->IsInterfaceModal());
 }
 
+TEST_F(VlHud, ACardOpenedLateInTheFrameIsInThatFramesPicture)
+{
+    // The review tools open cards from the world's timers, after the display has ticked, and
+    // photograph that very frame.
+    FTimerHandle Timer;
+    World()->GetTimerManager().SetTimer(
+        Timer, FTimerDelegate::CreateWeakLambda(Hud(), [this]() { Hud()->OpenCardByName("Transicion"); }), 0.1f, false);
+    Frame();
+    ASSERT_EQ(Hud()->Card, EVlHudCard::Transicion);
+    EXPECT_FALSE(Client.GetViewport().GetInterfaceElements().FindTexts("Soles 1–17").empty());
+}
+
 TEST_F(VlHud, NavigationCountsOnlyBeyondHalfADeflection)
 {
     Tap(EKeys::Escape);
@@ -70,8 +82,6 @@ TEST_F(VlHud, ClosingTheEndOfChapterCardLeadsThroughTheTransitionToChapterTwenty
 {
     Narrative()->OnChapterFinished.Broadcast("cap12");
     EXPECT_EQ(Hud()->Card, EVlHudCard::FinCapitulo);
-    EXPECT_EQ(Hud()->GetCanvas()->GetCardTitleShown().ToString(), "");
-    Frame();
     EXPECT_EQ(Hud()->GetCanvas()->GetCardTitleShown().ToString(), "Capítulo 12 · Una voz a 13 minutos");
     EXPECT_TRUE(Hud()->IsInterfaceModal());
     EXPECT_TRUE(Keys().HandleInteractKey()) << "a card takes the interact key";
