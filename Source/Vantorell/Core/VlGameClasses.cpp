@@ -7,12 +7,16 @@
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/UI/VlHUD.h"
+#include "Vantorell/World/VlBaseAntenna.h"
+#include "Vantorell/World/VlMarsSky.h"
+#include "Vantorell/World/VlTaskSite.h"
 
 void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
-                                AVlRevuPawn::StaticClass(), AVlHUD::StaticClass()})
+                                AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
+                                AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(), AVlHUD::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }

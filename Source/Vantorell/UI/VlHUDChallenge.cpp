@@ -6,7 +6,8 @@
 #include "Platform/Core/StringUtil.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/UI/SVlHudPlainCanvas.h"
-#include "Vantorell/UI/VlHudAntenna.h"
+#include "Platform/World/World.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/UI/VlHudStation.h"
 
 #include <algorithm>
@@ -140,8 +141,8 @@ bool AVlHUD::PrecheckChallengeAnswer(FText& OutMessage) const
     }
     if (Instance.ChallengeId == AimChallenge)
     {
-        const IVlHudAntenna* Antenna = VlHudAntenna::FindBaseAntenna(GetWorld());
-        if (Antenna == nullptr || !Antenna->IsLocked())
+        TActorIterator<AVlBaseAntenna> Antenna(GetWorld());
+        if (!Antenna || !Antenna->IsLocked())
         {
             OutMessage = LOCTEXT("AimFirst",
                                  "Primero apunta el plato a la Tierra y sostén el enlace; después comprueba tu cálculo.");

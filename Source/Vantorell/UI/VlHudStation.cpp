@@ -1,5 +1,4 @@
 #include "Vantorell/UI/VlHudStation.h"
-#include "Vantorell/UI/VlHudAntenna.h"
 
 #include "Platform/World/World.h"
 
@@ -23,20 +22,4 @@ AActor* VlHudStation::FindStation(const UWorld* World, FName StationId)
 IVlHudStation* VlHudStation::AsStation(AActor* Actor)
 {
     return dynamic_cast<IVlHudStation*>(Actor);
-}
-
-const IVlHudAntenna* VlHudAntenna::FindBaseAntenna(const UWorld* World)
-{
-    if (World == nullptr)
-    {
-        return nullptr;
-    }
-    for (AActor* Actor : World->GetActors())
-    {
-        if (const IVlHudAntenna* Antenna = dynamic_cast<const IVlHudAntenna*>(Actor))
-        {
-            return Antenna;
-        }
-    }
-    return nullptr;
 }

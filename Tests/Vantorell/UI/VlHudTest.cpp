@@ -7,6 +7,7 @@
 #include "Platform/World/Pawn.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/UI/SVlHudPlainCanvas.h"
@@ -180,7 +181,7 @@ TEST_F(VlHud, UsingAStationOpensItsPanelAndOnlyTheWashingStationResetsTheWashes)
     EXPECT_EQ(Hud()->Card, EVlHudCard::Ninguna);
     EXPECT_EQ(Hud()->GetCurrentStation(), nullptr);
     Hud()->OpenStation(nullptr);
-    Hud()->OpenStation(Spawn<AVlHudTestAntenna>());
+    Hud()->OpenStation(Spawn<ACameraActor>());
     EXPECT_EQ(Hud()->Card, EVlHudCard::Ninguna) << "null or an actor that is no station does nothing";
 }
 
@@ -390,9 +391,11 @@ TEST_F(VlHud, AnswersThatNeedSomethingFirstSayWhat)
     Hud()->ChallengeAnswerText = "12";
     EXPECT_FALSE(Hud()->PrecheckChallengeAnswer(Message));
     EXPECT_EQ(Message.ToString(), "Primero apunta el plato a la Tierra y sostén el enlace; después comprueba tu cálculo.");
-    AVlHudTestAntenna* Antenna = Spawn<AVlHudTestAntenna>();
+    Spawn<AVlBaseAntenna>();
     EXPECT_FALSE(Hud()->PrecheckChallengeAnswer(Message)) << "an antenna without its lock";
-    Antenna->bLocked = true;
+    UVlCommsSubsystem* Comms = Service<UVlCommsSubsystem>();
+    Comms->SetAntennaInstalled(true);
+    Comms->SetHighGainLocked(true);
     EXPECT_TRUE(Hud()->PrecheckChallengeAnswer(Message));
     Hud()->ChallengeAnswerText = "doce";
     EXPECT_FALSE(Hud()->PrecheckChallengeAnswer(Message)) << "then the number is checked";

@@ -37,7 +37,6 @@
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 #include "Vantorell/UI/VlHUD.h"
-#include "Vantorell/UI/VlHudAntenna.h"
 #include "Vantorell/UI/VlHudStation.h"
 #include "Vantorell/UI/VlStyle.h"
 
@@ -239,16 +238,6 @@ public:
 
     FName GetStationId() const override { return StationId; }
     AActor* GetMacroCamera() const override { return Camera.Get(); }
-};
-
-class AVlHudTestAntenna : public AActor, public IVlHudAntenna
-{
-    VL_OBJECT_BODY(AVlHudTestAntenna, AActor)
-public:
-    AVlHudTestAntenna() = default;
-
-    bool bLocked = false;
-    bool IsLocked() const override { return bLocked; }
 };
 
 using FHudStep = std::function<void(FVlScriptedInput&)>;
