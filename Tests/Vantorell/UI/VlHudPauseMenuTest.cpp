@@ -6,6 +6,7 @@
 #include "Platform/SaveGame/SaveGameStore.h"
 #include "Platform/World/CameraComponent.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Platform/UI/SOverlay.h"
 #include "Vantorell/Core/VlSaveGame.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
@@ -303,4 +304,35 @@ TEST_F(VlHudPauseMenu, TheMenuRowTravelsToTheMenuAndAChapterComesBackWithNothing
     Tap(EKeys::Escape);
     EXPECT_TRUE(Hud()->IsPauseMenuOpen());
     EXPECT_TRUE(Clock->IsPaused());
+}
+
+TEST_F(VlHudPauseMenu, TheGamesControllerHandsTheDisplayItsKeysAndOwnsThePause)
+{
+    ASSERT_TRUE(Host.Browse("/Game/Maps/L_ConMando"));
+    auto* Controller = Cast<AVlPlayerController>(World()->GetFirstPlayerController());
+    ASSERT_NE(Controller, nullptr);
+    AVlHUD* Display = Cast<AVlHUD>(Controller->GetHUD());
+    ASSERT_NE(Display, nullptr);
+    EXPECT_EQ(Display->GetPauseOwner(), static_cast<IVlPauseOwner*>(Controller));
+
+    Tap(EKeys::Escape);
+    ASSERT_TRUE(Display->IsPauseMenuOpen());
+    EXPECT_TRUE(Clock()->IsPaused());
+    EXPECT_EQ(Controller->GetControlMode(), EVlControlMode::Interfaz);
+    Display->PauseRow = 0;
+    Tap(EKeys::Down, 2);
+    EXPECT_EQ(Display->PauseRow, 2);
+    Tap(EKeys::Escape);
+    EXPECT_FALSE(Display->IsPauseMenuOpen()) << "Escape in the menu resumes";
+    EXPECT_FALSE(Clock()->IsPaused());
+
+    // The notebook key opens a card; the display is then modal, so Escape is the interface's back
+    // key and closes it instead of pausing.
+    Tap(EKeys::N);
+    ASSERT_EQ(Display->Card, EVlHudCard::Cuaderno);
+    Frame();
+    EXPECT_EQ(Controller->GetControlMode(), EVlControlMode::Interfaz);
+    Tap(EKeys::Escape);
+    EXPECT_EQ(Display->Card, EVlHudCard::Ninguna);
+    EXPECT_FALSE(Display->IsPauseMenuOpen());
 }

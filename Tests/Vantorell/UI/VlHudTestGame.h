@@ -9,7 +9,8 @@
 // scripted driver, so they travel the real input path.
 //
 // Maps: "/Game/Maps/L_Redaved_Cap12" and "/Game/Maps/L_Habitat_Cap24" show AVlHUD; "/Game/Maps/
-// L_Menu" has a controller and no display. The challenge definitions are the game's own.
+// L_Menu" has a controller and no display; "/Game/Maps/L_ConMando" has the game's own controller
+// with the display. The challenge definitions are the game's own.
 
 #include "Platform/Config/CommandLine.h"
 #include "Platform/Core/FrameLoop.h"
@@ -35,6 +36,7 @@
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameServices.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 #include "Vantorell/UI/VlHUD.h"
 #include "Vantorell/UI/VlHudStation.h"
@@ -219,6 +221,18 @@ public:
     }
 };
 
+// The game's own controller with the display.
+class AVlHudWithGameControllerMode : public AGameModeBase
+{
+    VL_OBJECT_BODY(AVlHudWithGameControllerMode, AGameModeBase)
+public:
+    AVlHudWithGameControllerMode()
+    {
+        PlayerControllerClass = AVlPlayerController::StaticClass();
+        HUDClass = AVlHUD::StaticClass();
+    }
+};
+
 class AVlHudTestMenuMode : public AGameModeBase
 {
     VL_OBJECT_BODY(AVlHudTestMenuMode, AGameModeBase)
@@ -249,7 +263,7 @@ protected:
     {
         VlGameClasses::Register();
         for (const UClass* Class : {AVlHudTestGameMode::StaticClass(), AVlHudTestMenuMode::StaticClass(),
-                                    AVlHudTestController::StaticClass()})
+                                    AVlHudTestController::StaticClass(), AVlHudWithGameControllerMode::StaticClass()})
         {
             FActorClassRegistry::Register(Class);
         }
@@ -272,6 +286,7 @@ protected:
         Tree.WriteFile("Content/Maps/L_Redaved_Cap12.json", Chapter);
         Tree.WriteFile("Content/Maps/L_Habitat_Cap24.json", Chapter);
         Tree.WriteFile("Content/Maps/L_Menu.json", R"({"GameMode": "AVlHudTestMenuMode", "Actors": []})");
+        Tree.WriteFile("Content/Maps/L_ConMando.json", R"({"GameMode": "AVlHudWithGameControllerMode", "Actors": []})");
 
         FTSTicker::GetCoreTicker().Reset();
         Game->Init(VlGameServices::GetServiceClasses());
