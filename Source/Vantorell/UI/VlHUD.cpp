@@ -9,8 +9,8 @@
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/World.h"
 #include "Vantorell/Audio/VlAudioSubsystem.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
-#include "Vantorell/Core/VlAppliesSettings.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlLog.h"
@@ -662,9 +662,9 @@ void AVlHUD::ApplySettingsToPawn()
     {
         Rover->ApplySettings(Settings->GetSettings());
     }
-    else if (IVlAppliesSettings* Other = dynamic_cast<IVlAppliesSettings*>(Pawn))
+    else if (AVlCrewCharacter* Crew = Cast<AVlCrewCharacter>(Pawn))
     {
-        Other->ApplySettings(Settings->GetSettings());
+        Crew->ApplySettings(Settings->GetSettings());
     }
 }
 

@@ -14,7 +14,7 @@
 // through OpenStation, the game mode's review tools and the shot runner through ShowCard,
 // CloseCard and OpenCardByName, and its own widgets. It changes the game only through operations
 // of the services, of the flow between maps, of the chapter-24 play logic, and of the controller
-// (IVlPauseOwner) and the pawns (IVlAppliesSettings). It never caches a service: each operation
+// (IVlPauseOwner) and the pawns (their ApplySettings). It never caches a service: each operation
 // looks up the one it needs and does nothing, or falls back, without it.
 //
 // Widgets keep no game state: they read this actor through weak pointers and find it gone during
