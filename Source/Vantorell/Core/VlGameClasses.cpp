@@ -6,6 +6,7 @@
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlMarsSky.h"
 #include "Vantorell/World/VlTaskSite.h"
@@ -15,7 +16,8 @@ void VlGameClasses::Register()
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
                                 AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
-                                AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass()})
+                                AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
+                                AVlPlayerController::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
