@@ -269,7 +269,7 @@ void AVlRevuPawn::LightEmissiveParts()
 
 // ----- Pose and light
 
-VlRig::FVlRigPose AVlRevuPawn::SolveArmPose(const FVector& Target) const
+FVlRigPose AVlRevuPawn::SolveArmPose(const FVector& Target) const
 {
     const FVector Local = RigRoot->GetComponentTransform().InverseTransformPosition(Target);
     return VlRevuPosing::SolveArmPose(FVector(Local.X / 100.0, -Local.Y / 100.0, Local.Z / 100.0));
@@ -283,7 +283,7 @@ void AVlRevuPawn::UpdateRigPose()
     }
     // 1. The driving pose.
     const auto Driving = Rig.Poses.find(DrivingPoseName);
-    VlRig::FVlRigPose Pose = Driving != Rig.Poses.end() ? Driving->second : VlRig::FVlRigPose{};
+    FVlRigPose Pose = Driving != Rig.Poses.end() ? Driving->second : FVlRigPose{};
     // 2. Look.
     VlRevuPosing::SetLook(Pose, Look.YawDeg, Look.PitchDeg);
     // 3. Expression.

@@ -204,7 +204,7 @@ public:
     // The stand-in shapes of the rover's parts without a mesh.
     static VlRig::FVlPlaceholderTable BuildPlaceholderTable();
     // The heavy arm's joints that put its gripper tip at Target (world cm), in the rig's angles.
-    VlRig::FVlRigPose SolveArmPose(const FVector& Target) const;
+    FVlRigPose SolveArmPose(const FVector& Target) const;
     // The frame's pose of every part: driving pose, look, expression, whips, corners, wheels, arm.
     // Nothing before assembly. The tick calls it, then UpdateRingLight.
     void UpdateRigPose();

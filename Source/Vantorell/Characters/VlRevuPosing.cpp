@@ -35,12 +35,12 @@ constexpr float FlashPeriodSeconds = 0.3f;
 constexpr float FlashOnSeconds = 0.16f;
 constexpr float BeatPeriodSeconds = 1.6f;
 
-FVector& Entry(VlRig::FVlRigPose& Pose, FName Part)
+FVector& Entry(FVlRigPose& Pose, FName Part)
 {
     return Pose.try_emplace(Part, FVector::ZeroVector).first->second;
 }
 
-FVector Find(const VlRig::FVlRigPose& Pose, FName Part)
+FVector Find(const FVlRigPose& Pose, FName Part)
 {
     const auto Found = Pose.find(Part);
     return Found == Pose.end() ? FVector::ZeroVector : Found->second;
@@ -145,7 +145,7 @@ float Smoothstep(float T)
     return X * X * (3.0f - 2.0f * X);
 }
 
-void SetLook(VlRig::FVlRigPose& Pose, float LookYawDeg, float LookPitchDeg)
+void SetLook(FVlRigPose& Pose, float LookYawDeg, float LookPitchDeg)
 {
     const float HeadDeg = std::clamp(-LookPitchDeg, -30.0f, 45.0f);
     Pose[MastBase] = FVector(0, 0, -LookYawDeg);
@@ -153,26 +153,19 @@ void SetLook(VlRig::FVlRigPose& Pose, float LookYawDeg, float LookPitchDeg)
     Pose[Head] = FVector(0, HeadDeg, 0);
 }
 
-void AddExpression(VlRig::FVlRigPose& Pose, const FVlRigExpression* Expression, const VlRig::FVlRigPose& Previous,
+void AddExpression(FVlRigPose& Pose, const FVlRigExpression* Expression, const FVlRigPose& Previous,
                    float MoodBlend, bool bExteriorView)
 {
     const double S = Smoothstep(MoodBlend);
-    VlRig::FVlRigPose Target;
+    FVlRigPose Target;
     if (Expression != nullptr)
     {
         Target = Expression->Parts;
     }
-    std::vector<FName> Names;
-    for (const VlRig::FVlRigPose* Source : {&Target, &Previous})
-    {
-        for (const auto& [Name, Angles] : *Source)
-        {
-            Names.push_back(Name);
-        }
-    }
-    std::sort(Names.begin(), Names.end());
-    Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
-    for (const FName Name : Names)
+    // Every part either pose names, once.
+    FVlRigPose Names = Previous;
+    Names.insert(Target.begin(), Target.end());
+    for (const auto& [Name, Unused] : Names)
     {
         const std::string& Text = Name.ToString();
         if (VlString::ContainsIgnoreCase(Text, "BrazoPesado") || VlString::ContainsIgnoreCase(Text, "BrazoFino"))
@@ -188,7 +181,7 @@ void AddExpression(VlRig::FVlRigPose& Pose, const FVlRigExpression* Expression, 
     }
 }
 
-void AddWhipSway(VlRig::FVlRigPose& Pose, double TimeSeconds, float ForwardSpeed_MPerS, float AcknowledgeSeconds)
+void AddWhipSway(FVlRigPose& Pose, double TimeSeconds, float ForwardSpeed_MPerS, float AcknowledgeSeconds)
 {
     for (int32_t I = 1; I <= 4; ++I)
     {
@@ -203,7 +196,7 @@ void AddWhipSway(VlRig::FVlRigPose& Pose, double TimeSeconds, float ForwardSpeed
     }
 }
 
-void AddCornerArms(VlRig::FVlRigPose& Pose, const std::array<double, 4>& CornerArmDeg)
+void AddCornerArms(FVlRigPose& Pose, const std::array<double, 4>& CornerArmDeg)
 {
     for (int32_t Index = 0; Index < 4; ++Index)
     {
@@ -226,9 +219,9 @@ bool IsTrackWheel(std::string_view PartName)
 // The arm solved in the vertical plane through the turret's axis and the target: the tip hangs
 // Tool below-and-ahead of the wrist's pitch joint, so the two links reach for that joint, the
 // forearm's link running from the elbow to it (its 0.1 m rise taken up by the elbow's angle).
-VlRig::FVlRigPose SolveArmPose(const FVector& Target_M)
+FVlRigPose SolveArmPose(const FVector& Target_M)
 {
-    VlRig::FVlRigPose Pose;
+    FVlRigPose Pose;
     if (!std::isfinite(Target_M.X) || !std::isfinite(Target_M.Y) || !std::isfinite(Target_M.Z))
     {
         return Pose;
@@ -260,7 +253,7 @@ VlRig::FVlRigPose SolveArmPose(const FVector& Target_M)
     return Pose;
 }
 
-void BlendArm(VlRig::FVlRigPose& Pose, const VlRig::FVlRigPose& Arm, float Weight, float GripClosure)
+void BlendArm(FVlRigPose& Pose, const FVlRigPose& Arm, float Weight, float GripClosure)
 {
     const double W = Smoothstep(Weight);
     for (const auto& [Name, Joint] : Arm)

@@ -24,21 +24,21 @@ float Smoothstep(float T);
 
 // Mast base yaw, mast tube and head pitch for a look (pitch -70..50°): the head takes what it can
 // (-30..45°), the tube the rest (-20..25°). Replaces those parts' angles.
-void SetLook(VlRig::FVlRigPose& Pose, float LookYawDeg, float LookPitchDeg);
+void SetLook(FVlRigPose& Pose, float LookYawDeg, float LookPitchDeg);
 
 // Adds Previous + (Expression - Previous) × smoothstep(MoodBlend) to each part either names. The
 // arms never take an expression; mast and head only when seen from outside (from the mast they would
 // shake the player's own view). Expression may be null (a mood without expression).
-void AddExpression(VlRig::FVlRigPose& Pose, const FVlRigExpression* Expression, const VlRig::FVlRigPose& Previous,
+void AddExpression(FVlRigPose& Pose, const FVlRigExpression* Expression, const FVlRigPose& Previous,
                    float MoodBlend, bool bExteriorView);
 
 // The four whips' y angles sway with time and speed (m/s), and shake during the first 1.6 s of an
 // acknowledgement (AcknowledgeSeconds < 0: none).
-void AddWhipSway(VlRig::FVlRigPose& Pose, double TimeSeconds, float ForwardSpeed_MPerS, float AcknowledgeSeconds);
+void AddWhipSway(FVlRigPose& Pose, double TimeSeconds, float ForwardSpeed_MPerS, float AcknowledgeSeconds);
 
 // Each corner's arm swings by its angle (FL, FR, RL, RR) and its track turns back by as much, so
 // the track stays level on the ground.
-void AddCornerArms(VlRig::FVlRigPose& Pose, const std::array<double, 4>& CornerArmDeg);
+void AddCornerArms(FVlRigPose& Pose, const std::array<double, 4>& CornerArmDeg);
 
 // A wheel or roller on the left side: its name ends with "L" or holds "_FL_" or "_RL_" (any case).
 bool TurnsWithLeftTrack(std::string_view PartName);
@@ -47,11 +47,11 @@ bool IsTrackWheel(std::string_view PartName);
 // The heavy arm's five joints placing its gripper tip (36 cm along the wrist, tipped 60° down) at
 // Target_M, a point in the rig file's frame relative to the rig's root. Out of reach, the arm
 // stretches toward the target as far as it goes; every angle is finite for any finite target.
-VlRig::FVlRigPose SolveArmPose(const FVector& Target_M);
+FVlRigPose SolveArmPose(const FVector& Target_M);
 
 // Blends each joint of Arm into Pose by Weight (smoothstepped), and opens the fingers 22° a side
 // when the grip is open (GripClosure 0), scaled by the weight.
-void BlendArm(VlRig::FVlRigPose& Pose, const VlRig::FVlRigPose& Arm, float Weight, float GripClosure);
+void BlendArm(FVlRigPose& Pose, const FVlRigPose& Arm, float Weight, float GripClosure);
 
 // The ring light's brightness factor: three 0.16 s flashes in an acknowledgement's first 0.9 s,
 // else a sine pulse at PulseHz, else (PulseHz 0) a double beat every 1.6 s.

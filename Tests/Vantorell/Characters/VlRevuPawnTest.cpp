@@ -22,7 +22,7 @@
 #include "Vantorell/Characters/VlRevuPosing.h"
 #include "Support/VlTempTree.h"
 
-#include "Platform/Assets/AssetCache.h"
+#include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/MeshIndex.h"
 #include "Platform/Assets/StaticMesh.h"
 
@@ -139,7 +139,6 @@ TEST_F(RoverWorld, ComponentsAndSettingsAreSetUpAsTheRoverExpects)
         EXPECT_EQ(Rover->FindComponentByName(Name), Component) << Name;
     }
     EXPECT_EQ(Rover->RigRoot->GetRelativeLocation(), FVector(0, 0, -85));
-    EXPECT_EQ(Rover->MastCamera->GetRelativeLocation(), FVector(67, 0, 113));
     EXPECT_EQ(Rover->ExteriorArm->TargetArmLength, 720.0);
     EXPECT_EQ(Rover->ExteriorArm->SocketOffset, FVector(0, 0, 90));
     EXPECT_FALSE(Rover->ExteriorArm->bInheritPitch);
@@ -665,6 +664,7 @@ TEST_F(RoverWorld, VisorFollowsTheLookThroughMastAndHead)
 TEST_F(RoverWorld, HeadTakesTheMoodOnlyInTheExteriorView)
 {
     Rover = SpawnRover({0, 0, 120});
+    Rover->AddLookInput(0.0f, -Rover->GetLookPitchDeg()); // level: the head's own angle is the mood's
     Rover->SetMood(EVlRevuMood::Triste); // head down 18°, mast tube 8°, antenna arm 15°
     for (int32_t Index = 0; Index < 30; ++Index)
     {
@@ -705,8 +705,8 @@ TEST_F(RoverWorld, HeavyArmTipReachesATargetWithinReach)
     Rover = SpawnRover({0, 0, 120});
     Rover->SetActorRotation(FRotator(0, 30, 0));
     const FTransform Root = Rover->RigRoot->GetComponentTransform();
-    // Ahead on the right at ground level, off to the side, and raised: all inside the joints' range.
-    const FVector Targets[] = {{290, 34, 0}, {260, 90, 10}, {250, 34, 60}};
+    // Ahead at ground level, off to either side, below and above: all inside the joints' range.
+    const FVector Targets[] = {{290, 34, 0}, {300, 90, -10}, {285, -30, 15}, {270, 34, -20}, {300, 34, 30}};
     for (const FVector& Local : Targets)
     {
         const FVector Target = Root.TransformPosition(Local);

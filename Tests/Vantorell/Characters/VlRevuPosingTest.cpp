@@ -11,13 +11,13 @@
 
 namespace
 {
-FVector At(const VlRig::FVlRigPose& Pose, const char* Part)
+FVector At(const FVlRigPose& Pose, const char* Part)
 {
     const auto Found = Pose.find(FName(Part));
     return Found == Pose.end() ? FVector(-999, -999, -999) : Found->second;
 }
 
-bool Has(const VlRig::FVlRigPose& Pose, const char* Part)
+bool Has(const FVlRigPose& Pose, const char* Part)
 {
     return Pose.count(FName(Part)) > 0;
 }
@@ -39,7 +39,7 @@ TEST(RevuPosing, LookIsSharedByHeadAndMastTubeOverTheWholeRange)
     };
     for (const FCase& C : Cases)
     {
-        VlRig::FVlRigPose Pose{{FName("SM_REVU_Cabeza"), FVector(5, 5, 5)}};
+        FVlRigPose Pose{{FName("SM_REVU_Cabeza"), FVector(5, 5, 5)}};
         VlRevuPosing::SetLook(Pose, 30.0f, C.PitchDeg);
         EXPECT_EQ(At(Pose, "SM_REVU_Cabeza"), FVector(0, C.HeadY, 0)) << C.Why;
         EXPECT_EQ(At(Pose, "SM_REVU_Mastil_Tubo"), FVector(0, C.TubeY, 0)) << C.Why;
@@ -56,7 +56,7 @@ TEST(RevuPosing, ExpressionMovesTheHeadOnlyWhenSeenFromOutsideAndNeverTheArms)
                      {FName("SM_REVU_BrazoPesado_Brazo"), FVector(0, 30, 0)}};
     for (const bool bExterior : {false, true})
     {
-        VlRig::FVlRigPose Pose{{FName("SM_REVU_Cabeza"), FVector(0, 4, 0)}};
+        FVlRigPose Pose{{FName("SM_REVU_Cabeza"), FVector(0, 4, 0)}};
         VlRevuPosing::AddExpression(Pose, &Curious, {}, 1.0f, bExterior);
         EXPECT_EQ(At(Pose, "SM_REVU_Cabeza"), bExterior ? FVector(12, -4, 0) : FVector(0, 4, 0))
             << "added to the look, from outside only";
@@ -86,7 +86,7 @@ TEST(RevuPosing, AMoodChangeHalfwayBlendsOnFromWhereTheOldExpressionHadGot)
     // Smoothstep: 0 -> 0, 0.5 -> 0.5, 1 -> 1; from -5 (half of curious) to 15.
     for (const FCase C : {FCase{0.0f, -5.0}, FCase{0.5f, 5.0}, FCase{1.0f, 15.0}})
     {
-        VlRig::FVlRigPose Pose;
+        FVlRigPose Pose;
         VlRevuPosing::AddExpression(Pose, Sad, Mood.PreviousPose, C.Blend, false);
         EXPECT_NEAR(At(Pose, "SM_REVU_Antena_Brazo").Y, C.ArmY, 1e-9) << "blend " << C.Blend;
         EXPECT_FALSE(Has(Pose, "SM_REVU_Mastil_Tubo")) << "the mast is the player's own view";
@@ -118,7 +118,7 @@ TEST(RevuPosing, WheelsFollowTheTrackOfTheirSide)
 
 TEST(RevuPosing, CornerArmsSwingWhileTheirTracksStayLevel)
 {
-    VlRig::FVlRigPose Pose{{FName("SM_REVU_Brazo_FR"), FVector(0, 2, 0)}};
+    FVlRigPose Pose{{FName("SM_REVU_Brazo_FR"), FVector(0, 2, 0)}};
     VlRevuPosing::AddCornerArms(Pose, {10.0, -5.0, 0.0, 20.0});
     EXPECT_EQ(At(Pose, "SM_REVU_Brazo_FL").Y, 10.0);
     EXPECT_EQ(At(Pose, "SM_REVU_Brazo_FR").Y, -3.0);
@@ -164,7 +164,7 @@ TEST(RevuPosing, ArmIsFiniteForAnyTargetAndKeepsItsJointsInTheirLimits)
     const FVector Targets[] = {{1.21, -0.34, 0.28}, {0, 0, 0}, {1e9, -1e9, 1e9}, {-3, 2, -5}, {1.5, -0.34, 5}};
     for (const FVector& Target : Targets)
     {
-        const VlRig::FVlRigPose Pose = VlRevuPosing::SolveArmPose(Target);
+        const FVlRigPose Pose = VlRevuPosing::SolveArmPose(Target);
         ASSERT_EQ(Pose.size(), 5u);
         for (const auto& [Part, Angles] : Pose)
         {
@@ -180,8 +180,8 @@ TEST(RevuPosing, ArmIsFiniteForAnyTargetAndKeepsItsJointsInTheirLimits)
 
 TEST(RevuPosing, ArmBlendsIntoTheBasePoseAndOpensTheFingersWithTheGrip)
 {
-    VlRig::FVlRigPose Base{{FName("SM_REVU_BrazoPesado_Brazo"), FVector(0, -95, 0)}};
-    const VlRig::FVlRigPose Arm{{FName("SM_REVU_BrazoPesado_Brazo"), FVector(0, 5, 0)}};
+    FVlRigPose Base{{FName("SM_REVU_BrazoPesado_Brazo"), FVector(0, -95, 0)}};
+    const FVlRigPose Arm{{FName("SM_REVU_BrazoPesado_Brazo"), FVector(0, 5, 0)}};
     VlRevuPosing::BlendArm(Base, Arm, 0.5f, 0.0f);
     EXPECT_NEAR(At(Base, "SM_REVU_BrazoPesado_Brazo").Y, -45.0, 1e-9);
     EXPECT_NEAR(At(Base, "SM_REVU_BrazoPesado_Pinza_Dedo_A").Z, -11.0, 1e-9);
