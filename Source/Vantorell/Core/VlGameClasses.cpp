@@ -1,12 +1,14 @@
 #include "Vantorell/Core/VlGameClasses.h"
 
 #include "Platform/World/ActorClassRegistry.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/Core/VlPlayerController.h"
+#include "Vantorell/World/Habitat/VlHabitatStation.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlMarsSky.h"
 #include "Vantorell/World/VlTaskSite.h"
@@ -17,7 +19,8 @@ void VlGameClasses::Register()
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
                                 AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
                                 AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
-                                AVlPlayerController::StaticClass()})
+                                AVlPlayerController::StaticClass(), AVlCrewCharacter::StaticClass(),
+                                AVlHabitatStation::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
