@@ -1,15 +1,21 @@
 #include "Vantorell/Core/VlGameClasses.h"
 
 #include "Platform/World/ActorClassRegistry.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/World/VlBaseAntenna.h"
+#include "Vantorell/World/VlMarsSky.h"
+#include "Vantorell/World/VlTaskSite.h"
 
 void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
-                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass()})
+                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
+                                AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
+                                AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
