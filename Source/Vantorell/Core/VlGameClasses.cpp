@@ -1,11 +1,14 @@
 #include "Vantorell/Core/VlGameClasses.h"
 
 #include "Platform/World/ActorClassRegistry.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/Core/VlPlayerController.h"
+#include "Vantorell/World/Habitat/VlHabitatStation.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlMarsSky.h"
 #include "Vantorell/World/VlTaskSite.h"
@@ -15,7 +18,9 @@ void VlGameClasses::Register()
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
                                 AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
-                                AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass()})
+                                AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
+                                AVlPlayerController::StaticClass(), AVlCrewCharacter::StaticClass(),
+                                AVlHabitatStation::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
