@@ -51,10 +51,12 @@ class AVlPlayerTestGameMode : public AGameModeBase
     VL_OBJECT_BODY(AVlPlayerTestGameMode, AGameModeBase)
 public:
     static inline const UClass* PawnClass = nullptr;
+    static inline const UClass* HudClass = nullptr;
     AVlPlayerTestGameMode()
     {
         PlayerControllerClass = AVlPlayerController::StaticClass();
         DefaultPawnClass = PawnClass;
+        HUDClass = HudClass;
     }
 };
 
