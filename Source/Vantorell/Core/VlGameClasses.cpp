@@ -5,11 +5,13 @@
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/UI/VlMenuHUD.h"
 
 void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
-                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass()})
+                                AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
+                                AVlMenuHUD::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }

@@ -3,6 +3,7 @@
 // and no text over another. Set VL_UI_SHOT_DIR to keep the pictures.
 
 #include "Platform/UI/UiTestFixture.h"
+#include "Support/VlTextLayoutChecks.h"
 
 #include "Platform/Render/PngFile.h"
 #include "Platform/Render/ScreenshotRequest.h"
@@ -25,14 +26,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr FLinearColor Backdrop(0.05f, 0.04f, 0.035f, 1);
-// Line boxes include the font's leading: a line set right under another shares a few pixels of its
-// box without any glyph touching.
-constexpr float Leading = 4.0f;
-
-bool IsShadow(const FSlateDrawElement& Element)
-{
-    return Element.Color.R == 0.0f && Element.Color.G == 0.0f && Element.Color.B == 0.0f;
-}
 
 class BoardsShot : public UiTest
 {
@@ -88,35 +81,9 @@ protected:
         EXPECT_GT(Colours.size(), 40u) << Name << ": the frame is blank";
     }
 
-    // The part of each text that shows (inside its clip) lies in the window and covers no other.
     static void CheckTexts(const FSlateWindowElementList& List, const std::string& Name)
     {
-        const FSlateRect Window(0, 0, 1600, 900);
-        std::vector<std::pair<FSlateRect, std::string>> Shown;
-        for (const FSlateDrawElement* Element : List.FindTexts(""))
-        {
-            if (IsShadow(*Element))
-            {
-                continue;
-            }
-            const FSlateRect Visible = Element->Rect.IntersectionWith(Element->ClipRect);
-            if (Visible.IsEmpty())
-            {
-                continue; // scrolled out of view
-            }
-            EXPECT_TRUE(Window.IntersectionWith(Visible) == Visible) << Name << ": \"" << Element->Text << "\" leaves the window";
-            Shown.emplace_back(Visible, Element->Text);
-        }
-        EXPECT_GT(Shown.size(), 8u) << Name;
-        for (size_t A = 0; A < Shown.size(); ++A)
-        {
-            for (size_t B = A + 1; B < Shown.size(); ++B)
-            {
-                const FSlateRect Both = Shown[A].first.IntersectionWith(Shown[B].first);
-                EXPECT_TRUE(Both.Right - Both.Left < 0.5f || Both.Bottom - Both.Top < Leading)
-                    << Name << ": \"" << Shown[A].second << "\" over \"" << Shown[B].second << "\"";
-            }
-        }
+        EXPECT_GT(VlTextLayoutChecks::ExpectTextsReadable(List, FSlateRect(0, 0, 1600, 900), Name), 8u) << Name;
     }
 
     FVlViewport Viewport;
