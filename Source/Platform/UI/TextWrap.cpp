@@ -6,10 +6,6 @@
 
 namespace
 {
-// A text laid out at exactly its own width gets that width back through sums of paddings and
-// offsets, a few float steps short; so short a shortfall must not break its last word off.
-constexpr float WidthTolerance = 0.01f;
-
 void WrapParagraph(std::string_view Paragraph, const FSlateFontInfo& Font, float WrapWidth,
                    std::vector<std::string>& OutLines)
 {
@@ -54,7 +50,7 @@ void VlTextWrap::WrapWords(std::string_view Text, const FSlateFontInfo& Font, fl
         FVlLineMeasure Candidate = LineMeasure;
         Candidate.Append(" ");
         Candidate.Append(Word);
-        if (Candidate.GetWidth() > MaxWidth + WidthTolerance)
+        if (Candidate.GetWidth() > MaxWidth + VlTextWrap::WidthTolerance)
         {
             OutLines.push_back(std::move(Line));
             Line = Word;
