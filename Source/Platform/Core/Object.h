@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+class FPropertyTable;
 class UObject;
 class UClass;
 class UWorld;
@@ -146,6 +148,13 @@ public:
     // event bindings to it are skipped. Its owner still frees it.
     void MarkAsGarbage();
     bool IsGarbage() const { return Control->bGarbage; }
+
+    // The reflected properties of the object's class (World/PropertyTable.h); null when its class
+    // declares none.
+    virtual const FPropertyTable* GetPropertyTable() const { return nullptr; }
+    // A reflected property was set by name (the name as the table spells it): the object brings
+    // what depends on it up to date.
+    virtual void PostPropertyChanged(std::string_view PropertyName) {}
 
     // Makes a default instance of Class in Outer; null when the class cannot be created that way.
     static TUniqueObjectPtr<UObject> CreateObject(const UClass* Class, UObject* Outer);

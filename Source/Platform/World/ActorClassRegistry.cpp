@@ -9,6 +9,7 @@
 #include "Platform/World/HUD.h"
 #include "Platform/World/Pawn.h"
 #include "Platform/World/PlayerController.h"
+#include "Platform/World/PlaceableActors.h"
 #include "Platform/World/PlayerStart.h"
 #include "Platform/World/WorldLog.h"
 
@@ -23,6 +24,9 @@ std::vector<const UClass*>& Classes()
         APlayerController::StaticClass(), AHUD::StaticClass(),    APlayerStart::StaticClass(),
         ACameraActor::StaticClass(), AGameModeBase::StaticClass(), ACharacter::StaticClass(),
         AHeightmapTerrain::StaticClass(),
+        AStaticMeshActor::StaticClass(), ADirectionalLight::StaticClass(), APointLight::StaticClass(),
+        ASpotLight::StaticClass(), ASkyLight::StaticClass(), ASkyAtmosphere::StaticClass(),
+        AExponentialHeightFog::StaticClass(), APostProcessVolume::StaticClass(), ATextRenderActor::StaticClass(),
     };
     return Registered;
 }

@@ -22,6 +22,7 @@
 
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Object.h"
+#include "Platform/Json/Json.h"
 #include "Platform/World/TickFunction.h"
 
 #include <string>
@@ -68,6 +69,8 @@ public:
     virtual void EndPlay(EEndPlayReason Reason) {}
     // Only while registered, enabled and playing; DeltaTime is the frame's (or interval's) seconds.
     virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) {}
+    // Level-file keys that are not reflected properties (those are set by name before this runs).
+    virtual void ReadLevelProperties(const VlJson::FValue& Properties) {}
     // After play ended and the component was unregistered, as it is reported gone: alone
     // (DestroyComponent) or with its whole actor (bDestroyingHierarchy).
     virtual void OnComponentDestroyed(bool bDestroyingHierarchy) {}

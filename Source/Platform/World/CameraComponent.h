@@ -36,4 +36,9 @@ public:
 
     // The view this camera gives now: its world location and rotation, lens and settings.
     virtual void GetCameraView(float DeltaTime, FMinimalViewInfo& DesiredView) const;
+
+    VL_PROPERTIES(UCameraComponent, FieldOfView, AspectRatio, bConstrainAspectRatio, bUsePawnControlRotation,
+                  PostProcessBlendWeight)
+    // Also "PostProcessSettings": an object of settings by name, each switching its override on.
+    void ReadLevelProperties(const VlJson::FValue& Properties) override;
 };

@@ -24,4 +24,7 @@ public:
     void SetAtmosphereSunLightIndex(int32_t NewValue) { AtmosphereSunLightIndex = NewValue; }
     void SetEnableLightShaftOcclusion(bool bNewValue) { bEnableLightShaftOcclusion = bNewValue; }
     void SetEnableLightShaftBloom(bool bNewValue) { bEnableLightShaftBloom = bNewValue; }
+
+    VL_PROPERTIES(UDirectionalLightComponent, LightSourceAngle, bAtmosphereSunLight, AtmosphereSunLightIndex,
+                  bEnableLightShaftOcclusion, bEnableLightShaftBloom)
 };

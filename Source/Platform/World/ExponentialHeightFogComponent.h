@@ -38,4 +38,9 @@ public:
     void SetVolumetricFogAlbedo(FColor Value) { VolumetricFogAlbedo = Value; }
     void SetVolumetricFogExtinctionScale(float Value) { VolumetricFogExtinctionScale = Value; }
     void SetVolumetricFogDistance(float Value) { VolumetricFogDistance = Value; }
+
+    VL_PROPERTIES(UExponentialHeightFogComponent, FogDensity, FogHeightFalloff, FogInscatteringLuminance,
+                  DirectionalInscatteringLuminance, SkyAtmosphereAmbientContributionColorScale, FogMaxOpacity,
+                  StartDistance, bEnableVolumetricFog, VolumetricFogScatteringDistribution, VolumetricFogAlbedo,
+                  VolumetricFogExtinctionScale, VolumetricFogDistance)
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileHelper.h"
 #include "Platform/World/ActorClassRegistry.h"
+#include "Platform/World/PropertyTable.h"
 #include "Platform/World/World.h"
 #include "Platform/World/WorldLog.h"
 
@@ -63,7 +64,42 @@ FLevelActorEntry ReadEntry(const VlJson::FValue& Object)
     {
         Entry.Properties = *Properties;
     }
+    if (const VlJson::FValue* Components = VlJson::FindObject(Object, "Components"))
+    {
+        Entry.Components = *Components;
+    }
     return Entry;
+}
+
+// The reflected properties among Properties, set by name; the object's own reader sees them all.
+void SetReflectedProperties(UObject& Object, const VlJson::FValue& Properties, const std::string& Where)
+{
+    if (Object.GetPropertyTable() == nullptr)
+    {
+        return;
+    }
+    for (const auto& [Name, Value] : Properties.items())
+    {
+        if (VlProperties::SetObjectPropertyFromJson(Object, Name, Value) == ESetResult::WrongKind)
+        {
+            UE_LOG(LogWorld, Warning, "Mundo: la propiedad %s de %s no admite ese valor", Name.c_str(), Where.c_str());
+        }
+    }
+}
+
+void ReadComponents(AActor& Actor, const VlJson::FValue& Components)
+{
+    for (const auto& [Name, Properties] : Components.items())
+    {
+        UActorComponent* Component = Actor.FindComponentByName(FName(Name));
+        if (Component == nullptr || !Properties.is_object())
+        {
+            UE_LOG(LogWorld, Warning, "Mundo: %s no tiene un componente %s", Actor.GetActorLabel().c_str(), Name.c_str());
+            continue;
+        }
+        SetReflectedProperties(*Component, Properties, Actor.GetActorLabel() + "." + Name);
+        Component->ReadLevelProperties(Properties);
+    }
 }
 } // namespace
 
@@ -135,7 +171,9 @@ int32_t VlLevelFile::SpawnActors(UWorld& World, const FLevelDescription& Level)
         {
             Actor->Tags.emplace_back(Tag);
         }
+        SetReflectedProperties(*Actor, Entry.Properties, Actor->GetActorLabel());
         Actor->ReadLevelProperties(Entry.Properties);
+        ReadComponents(*Actor, Entry.Components);
         World.FinishSpawning(Actor);
         ++Spawned;
     }

@@ -6,12 +6,17 @@
 //     "GameMode": "AVlGameModeCap12",
 //     "Actors": [
 //       { "Class": "APlayerStart", "Label": "InicioBase", "Location": [0, 0, 120], "Rotation": [0, 90, 0],
-//         "Tags": ["Base"], "Properties": { "PlayerStartTag": "Base" } }
+//         "Tags": ["Base"], "Properties": { "PlayerStartTag": "Base" } },
+//       { "Class": "APointLight", "Location": [0, 0, 300],
+//         "Components": { "LightComponent": { "Intensity": 40, "LightColor": [255, 200, 150] } } }
 //     ]
 //   }
 //
 // Location in cm, Rotation as [pitch, yaw, roll] in degrees, Scale as three factors; every field
-// but "Class" may be left out. Class names are those of FActorClassRegistry.
+// but "Class" may be left out. Class names are those of FActorClassRegistry. "Properties" go to the
+// actor: its reflected properties by name (PropertyTable.h), then ReadLevelProperties for the
+// rest; "Components" name the actor's components by sub-object name, each getting its properties
+// the same way. Unknown names are skipped; a value of the wrong kind is skipped with a warning.
 
 #include "Platform/Json/Json.h"
 #include "Platform/World/Transform.h"
@@ -32,6 +37,8 @@ struct FLevelActorEntry
     FVector Scale3D = FVector::OneVector;
     std::vector<std::string> Tags;
     VlJson::FValue Properties = VlJson::FValue::object();
+    // Sub-object name -> that component's properties.
+    VlJson::FValue Components = VlJson::FValue::object();
 };
 
 struct FLevelDescription

@@ -10,12 +10,7 @@
 #include "Platform/Render/LinearColor.h"
 #include "Platform/World/SceneComponent.h"
 
-enum class ELightUnits : uint8_t
-{
-    Unitless,
-    Candelas,
-    Lumens,
-};
+VL_ENUM(ELightUnits, Unitless, Candelas, Lumens);
 
 class ULightComponent : public USceneComponent
 {
@@ -44,6 +39,9 @@ public:
     void SetVolumetricScatteringIntensity(float NewIntensity) { VolumetricScatteringIntensity = NewIntensity; }
     // The direction the light travels (its forward axis).
     FVector GetDirection() const { return GetForwardVector(); }
+
+    VL_PROPERTIES(ULightComponent, Intensity, LightColor, bAffectsWorld, CastShadows, bUseTemperature, Temperature,
+                  IndirectLightingIntensity, VolumetricScatteringIntensity)
 };
 
 class ULocalLightComponent : public ULightComponent
@@ -58,4 +56,6 @@ public:
 
     void SetAttenuationRadius(float NewRadius) { AttenuationRadius = NewRadius; }
     void SetIntensityUnits(ELightUnits NewUnits) { IntensityUnits = NewUnits; }
+
+    VL_PROPERTIES(ULocalLightComponent, AttenuationRadius, IntensityUnits)
 };

@@ -21,4 +21,6 @@ public:
     void SetSourceRadius(float Value) { SourceRadius = Value; }
     void SetSoftSourceRadius(float Value) { SoftSourceRadius = Value; }
     void SetLightFalloffExponent(float Value) { LightFalloffExponent = Value; }
+
+    VL_PROPERTIES(UPointLightComponent, SourceRadius, SoftSourceRadius, bUseInverseSquaredFalloff, LightFalloffExponent)
 };

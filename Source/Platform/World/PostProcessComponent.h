@@ -25,4 +25,8 @@ public:
     {
         Settings.WeightedBlendables.AddOrUpdate(InBlendableObject, InWeight);
     }
+
+    VL_PROPERTIES(UPostProcessComponent, bUnbound, bEnabled, Priority, BlendWeight, BlendRadius)
+    // Also "Settings": an object of post-process settings by name, each switching its override on.
+    void ReadLevelProperties(const VlJson::FValue& Properties) override;
 };

@@ -11,6 +11,7 @@
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Vector4.h"
 #include "Platform/Render/LinearColor.h"
+#include "Platform/World/PropertyTable.h"
 
 #include <cstdint>
 #include <vector>
@@ -99,4 +100,20 @@ struct FPostProcessSettings
     float DepthOfFieldSensorWidth = 24.576f;
 
     FWeightedBlendables WeightedBlendables;
+
+    VL_STRUCT_PROPERTIES(FPostProcessSettings, bOverride_AutoExposureMethod, AutoExposureMethod,
+                         bOverride_AutoExposureBias, AutoExposureBias, bOverride_AutoExposureMinBrightness,
+                         AutoExposureMinBrightness, bOverride_AutoExposureMaxBrightness, AutoExposureMaxBrightness,
+                         bOverride_AutoExposureSpeedUp, AutoExposureSpeedUp, bOverride_AutoExposureSpeedDown,
+                         AutoExposureSpeedDown, bOverride_BloomIntensity, BloomIntensity, bOverride_BloomThreshold,
+                         BloomThreshold, bOverride_LensFlareIntensity, LensFlareIntensity, bOverride_VignetteIntensity,
+                         VignetteIntensity, bOverride_FilmGrainIntensity, FilmGrainIntensity,
+                         bOverride_SceneFringeIntensity, SceneFringeIntensity, bOverride_MotionBlurAmount,
+                         MotionBlurAmount, bOverride_AmbientOcclusionIntensity, AmbientOcclusionIntensity,
+                         bOverride_WhiteTemp, WhiteTemp, bOverride_WhiteTint, WhiteTint, bOverride_ColorSaturation,
+                         ColorSaturation, bOverride_ColorContrast, ColorContrast, bOverride_ColorGamma, ColorGamma,
+                         bOverride_ColorGain, ColorGain, bOverride_ColorOffset, ColorOffset, bOverride_SceneColorTint,
+                         SceneColorTint, bOverride_DepthOfFieldFstop, DepthOfFieldFstop,
+                         bOverride_DepthOfFieldMinFstop, DepthOfFieldMinFstop, bOverride_DepthOfFieldFocalDistance,
+                         DepthOfFieldFocalDistance, bOverride_DepthOfFieldSensorWidth, DepthOfFieldSensorWidth)
 };

@@ -246,6 +246,18 @@ void UPrimitiveComponent::SetGenerateOverlapEvents(bool bInGenerateOverlapEvents
     }
 }
 
+void UPrimitiveComponent::PostPropertyChanged(std::string_view PropertyName)
+{
+    Super::PostPropertyChanged(PropertyName);
+    CustomDepthStencilValue = FMath::Clamp(CustomDepthStencilValue, 0, 255);
+    if (ObjectType >= ECC_MAX)
+    {
+        ObjectType = ECC_WorldDynamic;
+    }
+    MarkRenderStateDirty();
+    MarkCollisionStateDirty();
+}
+
 void UPrimitiveComponent::MarkCollisionStateDirty()
 {
     if (UWorld* World = GetRegisteredWorld())

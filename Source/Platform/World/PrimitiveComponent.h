@@ -113,6 +113,12 @@ public:
     // The slot in the world's primitive table while registered (stable until unregister); -1 else.
     int32_t GetSceneSlot() const { return SceneSlot; }
 
+    VL_PROPERTIES(UPrimitiveComponent, CastShadow, bRenderCustomDepth, CustomDepthStencilValue, bOwnerNoSee, bOnlyOwnerSee,
+                  bReceivesDecals, bAffectDistanceFieldLighting, bAffectDynamicIndirectLighting, bVisibleInRayTracing,
+                  bCanEverAffectNavigation, TranslucencySortPriority, CollisionEnabled, ObjectType, CollisionProfileName,
+                  bGenerateOverlapEvents)
+    void PostPropertyChanged(std::string_view PropertyName) override;
+
 protected:
     void OnVisibilityChanged() override { MarkRenderStateDirty(); }
     void OnTransformDirtied() override;

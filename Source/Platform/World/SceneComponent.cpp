@@ -542,6 +542,14 @@ FBoxSphereBounds USceneComponent::CalcBounds(const FTransform& LocalToWorld) con
     return FBoxSphereBounds(LocalToWorld.GetLocation(), FVector::ZeroVector, 0.0);
 }
 
+void USceneComponent::PostPropertyChanged(std::string_view PropertyName)
+{
+    RelativeQuat = FQuat(RelativeRotation);
+    bTransformDirty = false;
+    MarkTransformDirty();
+    OnVisibilityChanged();
+}
+
 void USceneComponent::OnRegister()
 {
 }

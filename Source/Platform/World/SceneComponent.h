@@ -21,8 +21,10 @@
 
 #include "Platform/Core/Name.h"
 #include "Platform/World/ActorComponent.h"
+#include "Platform/Core/EnumReflection.h"
 #include "Platform/Physics/ComponentSweep.h"
 #include "Platform/World/BoxSphereBounds.h"
+#include "Platform/World/PropertyTable.h"
 #include "Platform/World/Transform.h"
 
 #include <cstdint>
@@ -91,12 +93,7 @@ inline constexpr FDetachmentTransformRules FDetachmentTransformRules::KeepWorldT
 
 // Whether a component is expected to move after play begins. Data for the renderer (static
 // shadows may be cached); the platform moves every component alike.
-enum class EComponentMobility : uint8_t
-{
-    Static,
-    Stationary,
-    Movable,
-};
+VL_ENUM(EComponentMobility, Static, Stationary, Movable);
 
 enum ERelativeTransformSpace : uint8_t
 {
@@ -226,6 +223,11 @@ public:
     // Bounds for a given component-to-world transform. The base is a point at the origin.
     virtual FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const;
     FBoxSphereBounds GetLocalBounds() const { return CalcBounds(FTransform::Identity); }
+
+    // Level files and code may set these by name; the transform and visibility follow at once.
+    VL_PROPERTIES(USceneComponent, RelativeLocation, RelativeRotation, RelativeScale3D, bAbsoluteLocation, bAbsoluteRotation,
+                  bAbsoluteScale, bVisible, bHiddenInGame, Mobility)
+    void PostPropertyChanged(std::string_view PropertyName) override;
 
 protected:
     void OnRegister() override;

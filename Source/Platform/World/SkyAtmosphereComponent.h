@@ -44,4 +44,9 @@ public:
     void SetMieAnisotropy(float Value) { MieAnisotropy = Value; }
     void SetMieExponentialDistribution(float Value) { MieExponentialDistribution = Value; }
     void SetOtherAbsorptionScale(float Value) { OtherAbsorptionScale = Value; }
+
+    VL_PROPERTIES(USkyAtmosphereComponent, BottomRadius, AtmosphereHeight, GroundAlbedo, MultiScatteringFactor,
+                  RayleighScattering, RayleighScatteringScale, RayleighExponentialDistribution, MieScattering,
+                  MieScatteringScale, MieAbsorption, MieAbsorptionScale, MieAnisotropy, MieExponentialDistribution,
+                  OtherAbsorptionScale)
 };

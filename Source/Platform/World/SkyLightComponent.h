@@ -23,4 +23,7 @@ public:
     void SetLightColor(const FLinearColor& NewLightColor) { LightColor = NewLightColor.ToFColorSRGB(); }
     void SetRealTimeCapture(bool bNewValue) { bRealTimeCapture = bNewValue; }
     void SetLowerHemisphereIsBlack(bool bNewValue) { bLowerHemisphereIsBlack = bNewValue; }
+
+    VL_PROPERTIES(USkyLightComponent, Intensity, LightColor, bRealTimeCapture, bLowerHemisphereIsBlack, bAffectsWorld,
+                  CastShadows)
 };

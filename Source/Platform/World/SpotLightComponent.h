@@ -16,4 +16,6 @@ public:
 
     void SetInnerConeAngle(float NewInnerConeAngle) { InnerConeAngle = NewInnerConeAngle; }
     void SetOuterConeAngle(float NewOuterConeAngle) { OuterConeAngle = NewOuterConeAngle; }
+
+    VL_PROPERTIES(USpotLightComponent, InnerConeAngle, OuterConeAngle)
 };

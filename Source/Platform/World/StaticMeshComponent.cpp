@@ -1,6 +1,8 @@
 #include "Platform/World/StaticMeshComponent.h"
 
+#include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/StaticMesh.h"
+#include "Platform/World/WorldLog.h"
 
 bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)
 {
@@ -21,6 +23,27 @@ bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)
         }
     }
     return true;
+}
+
+void UStaticMeshComponent::ReadLevelProperties(const VlJson::FValue& Properties)
+{
+    std::string MeshPath;
+    if (VlJson::TryGetString(Properties, "StaticMesh", MeshPath))
+    {
+        // Logged when missing: a level naming a mesh expects it.
+        SetStaticMesh(LoadObject<UStaticMesh>(nullptr, MeshPath));
+    }
+    if (const VlJson::FValue* Materials = VlJson::FindArray(Properties, "Materials"))
+    {
+        for (size_t Slot = 0; Slot < Materials->size(); ++Slot)
+        {
+            std::string MaterialPath;
+            if (VlJson::TryAsString((*Materials)[Slot], MaterialPath))
+            {
+                SetMaterial(static_cast<int32_t>(Slot), LoadObject<UMaterialInterface>(nullptr, MaterialPath));
+            }
+        }
+    }
 }
 
 std::vector<FName> UStaticMeshComponent::GetMaterialSlotNames() const

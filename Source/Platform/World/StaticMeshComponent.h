@@ -26,6 +26,10 @@ public:
     // The mesh's local box under LocalToWorld; a point without a mesh.
     FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
 
+    // Level properties beyond the reflected ones: "StaticMesh" (an object path) and "Materials"
+    // (object paths by slot; null keeps the slot's own).
+    void ReadLevelProperties(const VlJson::FValue& Properties) override;
+
 protected:
     UMaterialInterface* GetDefaultMaterial(int32_t ElementIndex) const override;
     int32_t GetNumDefaultMaterials() const override;

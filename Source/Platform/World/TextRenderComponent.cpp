@@ -55,6 +55,12 @@ void UTextRenderComponent::SetVerticalAlignment(EVerticalTextAligment Value)
     SetRenderField(VerticalAlignment, Value);
 }
 
+void UTextRenderComponent::PostPropertyChanged(std::string_view PropertyName)
+{
+    Super::PostPropertyChanged(PropertyName);
+    MarkBoundsDirty();
+}
+
 FBoxSphereBounds UTextRenderComponent::CalcBounds(const FTransform& LocalToWorld) const
 {
     const std::string& Shown = Text.ToString();

@@ -49,4 +49,8 @@ public:
     // An estimate from the line count and the longest line (half a line height per character);
     // the renderer measures the real glyphs.
     FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
+
+    VL_PROPERTIES(UTextRenderComponent, Text, TextRenderColor, WorldSize, XScale, YScale, HorizontalAlignment,
+                  VerticalAlignment)
+    void PostPropertyChanged(std::string_view PropertyName) override;
 };

@@ -185,7 +185,7 @@ TEST_F(LevelAndTravelTest, LoadingAMapSpawnsItsActorsThenTheGameModeAndThePlayer
     EXPECT_EQ(Probe->BeginPlays, 1);
     auto* Camera = Cast<ACameraActor>(UGameplayStatics::GetActorOfClass(World, ACameraActor::StaticClass()));
     ASSERT_NE(Camera, nullptr);
-    EXPECT_FLOAT_EQ(Camera->FieldOfViewDeg, 60.0f);
+    EXPECT_FLOAT_EQ(Camera->GetCameraComponent()->FieldOfView, 60.0f);
 }
 
 TEST_F(LevelAndTravelTest, AMapWithoutGameModeGetsTheBaseOneAndNoPawn)

@@ -4,6 +4,9 @@
 #include "Platform/Assets/MeshIndex.h"
 #include "Platform/Assets/StaticMesh.h"
 #include "Platform/Core/Log.h"
+#include "Platform/World/CameraActor.h"
+#include "Platform/World/LevelFile.h"
+#include "Platform/World/PlaceableActors.h"
 #include "Support/VlTempTree.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +181,55 @@ TEST_F(MeshAssetTest, ShippedMaterialsLoadWithTheirParameters)
     EXPECT_EQ(Outline->GetMaterial()->MaterialDomain, EMaterialDomain::PostProcess);
     EXPECT_EQ(Outline->GetMaterial()->ShaderName, "Contorno");
     EXPECT_NE(LoadObject<UMaterialInterface>(nullptr, "/Engine/BasicShapes/BasicShapeMaterial.BasicShapeMaterial"), nullptr);
+}
+
+TEST_F(MeshAssetTest, LevelFilesSetComponentPropertiesOnTheNewActorClasses)
+{
+    Tree.WriteFile("Content/Materials/M_Rojo.json", R"({"Vectors": {"Color": [1, 0, 0]}})");
+    const std::optional<FLevelDescription> Level = VlLevelFile::Parse(R"({
+      "Actors": [
+        {"Class": "AStaticMeshActor", "Label": "Caja", "Location": [0, 0, 50],
+         "Components": {"StaticMeshComponent": {"StaticMesh": "/Engine/BasicShapes/Cube.Cube",
+                                                "Materials": ["/Game/Materials/M_Rojo.M_Rojo"],
+                                                "CastShadow": false, "RelativeScale3D": [2, 2, 2],
+                                                "CustomDepthStencilValue": "alto", "Inventado": 3}}},
+        {"Class": "APointLight", "Label": "Foco",
+         "Components": {"LightComponent": {"Intensity": 40, "LightColor": [255, 200, 150], "IntensityUnits": "Lumens",
+                                           "AttenuationRadius": 500}}},
+        {"Class": "ACameraActor", "Label": "Camara",
+         "Components": {"CameraComponent": {"FieldOfView": 50,
+                                            "PostProcessSettings": {"VignetteIntensity": 0.3}}}},
+        {"Class": "ASkyAtmosphere", "Components": {"Nadie": {"BottomRadius": 3389.5}}}
+      ]
+    })");
+    ASSERT_TRUE(Level);
+    FLogCapture Capture(false);
+    EXPECT_EQ(VlLevelFile::SpawnActors(*State.World, *Level), 4);
+
+    auto* Box = Cast<AStaticMeshActor>(State.World->GetActors()[0]);
+    ASSERT_NE(Box, nullptr);
+    UStaticMeshComponent* Mesh = Box->GetStaticMeshComponent();
+    EXPECT_EQ(Mesh->GetStaticMesh(), LoadObject<UStaticMesh>(nullptr, "/Engine/BasicShapes/Cube.Cube"));
+    ASSERT_NE(Mesh->GetMaterial(0), nullptr);
+    EXPECT_EQ(Mesh->GetMaterial(0)->GetName(), "M_Rojo");
+    EXPECT_FALSE(Mesh->CastShadow);
+    EXPECT_EQ(Mesh->CustomDepthStencilValue, 0);
+    EXPECT_TRUE(Box->GetActorLocation().Equals(FVector(0, 0, 50)));
+    EXPECT_TRUE(Mesh->GetBounds().BoxExtent.Equals(FVector(100, 100, 100), 1e-3));
+    EXPECT_TRUE(Capture.Contains("CustomDepthStencilValue"));
+
+    auto* Light = Cast<APointLight>(State.World->GetActors()[1]);
+    ASSERT_NE(Light, nullptr);
+    EXPECT_FLOAT_EQ(Light->GetComponent()->Intensity, 40.0f);
+    EXPECT_EQ(Light->GetComponent()->LightColor, (FColor{255, 200, 150, 255}));
+    EXPECT_EQ(Light->GetComponent()->IntensityUnits, ELightUnits::Lumens);
+    EXPECT_FLOAT_EQ(Light->GetComponent()->AttenuationRadius, 500.0f);
+
+    auto* Camera = Cast<ACameraActor>(State.World->GetActors()[2]);
+    ASSERT_NE(Camera, nullptr);
+    EXPECT_FLOAT_EQ(Camera->GetCameraComponent()->FieldOfView, 50.0f);
+    EXPECT_TRUE(Camera->GetCameraComponent()->PostProcessSettings.bOverride_VignetteIntensity);
+    EXPECT_FLOAT_EQ(Camera->GetCameraComponent()->PostProcessSettings.VignetteIntensity, 0.3f);
+
+    EXPECT_TRUE(Capture.Contains("no tiene un componente Nadie"));
 }
