@@ -1,8 +1,17 @@
 #include "Vantorell/Characters/VlRig.h"
 
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Assets/BasicShapes.h"
+#include "Platform/Assets/MaterialInstanceDynamic.h"
+#include "Platform/Assets/MaterialInterface.h"
+#include "Platform/Assets/MeshIndex.h"
+#include "Platform/Assets/StaticMesh.h"
+#include "Platform/Core/StringUtil.h"
 #include "Platform/Files/FileHelper.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Json/Json.h"
+#include "Platform/World/Actor.h"
+#include "Platform/World/StaticMeshComponent.h"
 #include "Vantorell/Core/VlLog.h"
 
 #include <algorithm>
@@ -368,5 +377,123 @@ bool GetPartLimits(const FVlRig& Rig, FName PartName, int32_t AxisIndex, FVector
     }
     OutLimits = Part->LimitsDeg[static_cast<size_t>(AxisIndex)];
     return true;
+}
+
+UStaticMesh* FindPartMesh(std::string_view MeshFolder, FName PartName)
+{
+    if (PartName.IsNone())
+    {
+        return nullptr;
+    }
+    return FMeshIndex::Get().FindMesh(MeshFolder, PartName.ToString());
+}
+
+void ApplyPlaceholderMaterial(UStaticMeshComponent* Component, const FLinearColor& Color)
+{
+    if (Component == nullptr)
+    {
+        return;
+    }
+    UMaterialInterface* Material = LoadObject<UMaterialInterface>(nullptr, VlBasicShapes::MaterialPath, nullptr, LOAD_Quiet);
+    if (Material == nullptr)
+    {
+        return;
+    }
+    if (UMaterialInstanceDynamic* Instance = Component->CreateDynamicMaterialInstance(0, Material))
+    {
+        Instance->SetVectorParameterValue("Color", Color);
+    }
+}
+
+namespace
+{
+constexpr int32_t MaxBuildPasses = 16;
+
+UStaticMeshComponent* MakePartComponent(AActor& Owner, USceneComponent& Parent, FName Name, const FVector& RelativeCm)
+{
+    UStaticMeshComponent* Component = Owner.NewComponent<UStaticMeshComponent>(Name);
+    Component->SetupAttachment(&Parent);
+    Component->SetRelativeLocation(RelativeCm);
+    Component->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    Component->SetCanEverAffectNavigation(false);
+    return Component;
+}
+
+void AddPlaceholder(AActor& Owner, UStaticMeshComponent& Part, const FVlPlaceholderShape& Shape)
+{
+    UStaticMeshComponent* Stand =
+        MakePartComponent(Owner, Part, FName(Part.GetName() + "_Sustituto"), ToWorldCm(Shape.Offset_M));
+    Stand->SetRelativeRotation(Shape.Rotation);
+    Stand->SetRelativeScale3D(Shape.Size_M);
+    const std::string ShapePath = "/Engine/BasicShapes/" + Shape.Shape + "." + Shape.Shape;
+    if (UStaticMesh* Mesh = LoadObject<UStaticMesh>(nullptr, ShapePath, nullptr, LOAD_Quiet))
+    {
+        Stand->SetStaticMesh(Mesh);
+    }
+    ApplyPlaceholderMaterial(Stand, Shape.Color);
+    Stand->RegisterComponent();
+}
+} // namespace
+
+std::map<FName, UStaticMeshComponent*> BuildParts(AActor* Owner, USceneComponent* Root, const FVlRig& Rig,
+                                                  std::string_view MeshFolder, const FVlPlaceholderTable& Placeholders,
+                                                  int32_t& OutRealMeshCount)
+{
+    OutRealMeshCount = 0;
+    std::map<FName, UStaticMeshComponent*> Built;
+    if (Owner == nullptr || Root == nullptr)
+    {
+        return Built;
+    }
+    std::vector<const FVlRigPart*> Waiting;
+    for (const FVlRigPart& Part : Rig.Parts)
+    {
+        const std::string& Name = Part.Name.ToString();
+        if (!VlString::StartsWithIgnoreCase(Name, "UCX_") && !VlString::StartsWithIgnoreCase(Name, "SOCKET_"))
+        {
+            Waiting.push_back(&Part);
+        }
+    }
+    for (int32_t Pass = 0; Pass < MaxBuildPasses && !Waiting.empty(); ++Pass)
+    {
+        std::vector<const FVlRigPart*> Later;
+        for (const FVlRigPart* Part : Waiting)
+        {
+            USceneComponent* Parent = Root;
+            FVector ParentPivot_M = FVector::ZeroVector;
+            if (!Part->Parent.IsNone())
+            {
+                const auto ParentBuilt = Built.find(Part->Parent);
+                if (ParentBuilt != Built.end())
+                {
+                    Parent = ParentBuilt->second;
+                    ParentPivot_M = FindRigPart(Rig, Part->Parent)->Pivot_M;
+                }
+                else if (FindRigPart(Rig, Part->Parent) != nullptr)
+                {
+                    Later.push_back(Part);
+                    continue;
+                }
+            }
+            UStaticMeshComponent* Component =
+                MakePartComponent(*Owner, *Parent, Part->Name, ToWorldCm(Part->Pivot_M - ParentPivot_M));
+            if (UStaticMesh* Mesh = FindPartMesh(MeshFolder, Part->Name))
+            {
+                Component->SetStaticMesh(Mesh);
+                ++OutRealMeshCount;
+            }
+            Component->RegisterComponent();
+            if (Component->GetStaticMesh() == nullptr)
+            {
+                if (const auto Shape = Placeholders.find(Part->Name); Shape != Placeholders.end())
+                {
+                    AddPlaceholder(*Owner, *Component, Shape->second);
+                }
+            }
+            Built[Part->Name] = Component;
+        }
+        Waiting = std::move(Later);
+    }
+    return Built;
 }
 } // namespace VlRig

@@ -73,6 +73,11 @@ struct FVlRig
     bool bLoaded = false;
 };
 
+class AActor;
+class UStaticMesh;
+class UStaticMeshComponent;
+class USceneComponent;
+
 // The look of a part that has no mesh: an engine basic shape, 1 m in size, scaled and placed.
 struct FVlPlaceholderShape
 {
@@ -109,6 +114,24 @@ bool ReadRig(FVlRig& OutRig, std::string_view JsonText, std::string_view SourceN
 // The pulse frequency in a ring pattern: the number (decimal point or comma) just before the first
 // "Hz" in any case, blanks allowed between; 0 without "Hz" or without a readable number.
 float ParsePulseHz(std::string_view Pattern);
+
+// The placeholder shapes of a machine's parts without mesh, by part name.
+using FVlPlaceholderTable = std::map<FName, FVlPlaceholderShape>;
+
+// Builds the rig's parts under Root as mesh components owned by Owner, named after the parts and
+// placed at their pivots relative to their parents' (no collision). A part whose parent comes later
+// in the file waits for it, up to 16 passes; parts in a parent cycle are not built, and one whose
+// parent is not in the rig hangs from Root. "UCX_" and "SOCKET_" parts (the mesh files' collision
+// and socket shapes) are skipped. A part without mesh gets its placeholder as a child named
+// "<part>_Sustituto". Returns the built parts by name; OutRealMeshCount counts real meshes.
+std::map<FName, UStaticMeshComponent*> BuildParts(AActor* Owner, USceneComponent* Root, const FVlRig& Rig,
+                                                  std::string_view MeshFolder, const FVlPlaceholderTable& Placeholders,
+                                                  int32_t& OutRealMeshCount);
+// A part's mesh: "<MeshFolder>/<Name>.<Name>", else the mesh of that name anywhere under /Game.
+UStaticMesh* FindPartMesh(std::string_view MeshFolder, FName PartName);
+// Slot 0 of Component becomes a dynamic instance of the basic-shape material with "Color" set;
+// nothing for a null component or when the material cannot be loaded.
+void ApplyPlaceholderMaterial(UStaticMeshComponent* Component, const FLinearColor& Color);
 
 // Linear search; null when the rig has no part of that name.
 const FVlRigPart* FindRigPart(const FVlRig& Rig, FName PartName);

@@ -1,6 +1,7 @@
 #include "Vantorell/Core/VlGameClasses.h"
 
 #include "Platform/World/ActorClassRegistry.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
@@ -11,7 +12,7 @@ void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
-                                AVlMenuHUD::StaticClass()})
+                                AVlRevuPawn::StaticClass(), AVlMenuHUD::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }

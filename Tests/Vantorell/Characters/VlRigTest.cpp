@@ -1,7 +1,13 @@
 #include "Vantorell/Characters/VlRig.h"
 
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Assets/MaterialInstanceDynamic.h"
+#include "Platform/Assets/MeshIndex.h"
+#include "Platform/Assets/StaticMesh.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/World/StaticMeshComponent.h"
+#include "Platform/World/World.h"
 #include "Support/VlTempTree.h"
 
 #include <gtest/gtest.h>
@@ -304,4 +310,105 @@ TEST(VlRigContent, AntennaDescriptionHoldsItsPartsAndMastPoses)
     }
     EXPECT_EQ(Rig.Poses.count(FName("abatida")), 1u);
     EXPECT_EQ(Rig.Poses.count(FName("izada")), 1u);
+}
+
+namespace
+{
+// One flat triangle, its buffer inline.
+constexpr const char* TriangleGltf = R"({
+  "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAAAAAAIC/"}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, -1], "max": [1, 0, 0]}]
+})";
+
+// A machine in a project of its own: parts out of order, a cycle, an unknown parent, the mesh
+// files' collision and socket shapes, one part's mesh in the mesh folder and one elsewhere.
+constexpr const char* MachineRig = R"({
+  "piezas": [
+    {"nombre": "Brazo", "padre": "Base", "pivote_m": [1.5, 0.5, 0.7]},
+    {"nombre": "Base", "pivote_m": [1, 0.5, 0.2]},
+    {"nombre": "UCX_Base"}, {"nombre": "socket_Punta", "padre": "Base"},
+    {"nombre": "Huevo", "padre": "Gallina"}, {"nombre": "Gallina", "padre": "Huevo"},
+    {"nombre": "Suelta", "padre": "NoEsta", "pivote_m": [0, -1, 0]},
+    {"nombre": "Lejos"}
+  ]
+})";
+
+class RigParts : public ::testing::Test
+{
+protected:
+    RigParts()
+    {
+        FAssetCache::Get().Reset();
+        FMeshIndex::Get().Reset();
+        Tree.WriteFile("Content/Maquina/Mallas/Brazo.gltf", TriangleGltf);
+        Tree.WriteFile("Content/Otra/Parte/Lejos.gltf", TriangleGltf);
+        World = UWorld::CreateWorld(nullptr, "/Game/Maps/L_Prueba");
+        Owner = World->SpawnActor<AActor>(FTransform(FVector(0, 0, 0)));
+        Root = Owner->NewComponent<USceneComponent>("Raiz");
+        Owner->SetRootComponent(Root);
+        Root->RegisterComponent();
+    }
+    ~RigParts() override
+    {
+        World->EndWorld(EEndPlayReason::Quit);
+        FAssetCache::Get().Reset();
+        FMeshIndex::Get().Reset();
+    }
+
+    FVlTempTree Tree;
+    TUniqueObjectPtr<UWorld> World;
+    AActor* Owner = nullptr;
+    USceneComponent* Root = nullptr;
+};
+} // namespace
+
+TEST_F(RigParts, BuildsTheHierarchyAtThePivotsAndFindsMeshesByName)
+{
+    FVlRig Rig;
+    ASSERT_TRUE(VlRig::ReadRig(Rig, MachineRig, "maquina.json"));
+    FVlPlaceholderShape Box;
+    Box.Size_M = {0.5, 0.4, 0.3};
+    Box.Offset_M = {0, 0.1, 0};
+    Box.Color = {0.1f, 0.2f, 0.3f, 1.0f};
+    int32_t RealMeshes = -1;
+    const std::map<FName, UStaticMeshComponent*> Parts =
+        VlRig::BuildParts(Owner, Root, Rig, "/Game/Maquina/Mallas", {{"Base", Box}, {"Brazo", Box}}, RealMeshes);
+
+    std::set<std::string> Names;
+    for (const auto& [Name, Part] : Parts)
+    {
+        Names.insert(Name.ToString());
+        EXPECT_EQ(Part->GetName(), Name.ToString());
+        EXPECT_EQ(Part->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
+        EXPECT_TRUE(Part->IsRegistered());
+    }
+    EXPECT_EQ(Names, (std::set<std::string>{"Base", "Brazo", "Lejos", "Suelta"})) << "no collision or socket shapes, no cycle";
+    EXPECT_EQ(RealMeshes, 2) << "one in the mesh folder, one found anywhere under /Game";
+
+    const UStaticMeshComponent* Base = Parts.at("Base");
+    const UStaticMeshComponent* Arm = Parts.at("Brazo");
+    EXPECT_EQ(Base->GetAttachParent(), Root);
+    EXPECT_TRUE(Base->GetRelativeLocation().Equals({100, -50, 20}, 1e-9));
+    EXPECT_EQ(Arm->GetAttachParent(), Base) << "built in a later pass, under its parent";
+    EXPECT_TRUE(Arm->GetRelativeLocation().Equals({50, 0, 50}, 1e-9)) << "from its parent's pivot";
+    EXPECT_NE(Arm->GetStaticMesh(), nullptr);
+    EXPECT_EQ(Parts.at("Suelta")->GetAttachParent(), Root) << "an unknown parent hangs it from the root";
+    EXPECT_TRUE(Parts.at("Suelta")->GetRelativeLocation().Equals({0, 100, 0}, 1e-9));
+
+    // Only a part without mesh gets its placeholder, a child of the part.
+    EXPECT_EQ(Owner->FindComponentByName("Brazo_Sustituto"), nullptr);
+    const auto* Stand = Cast<UStaticMeshComponent>(Owner->FindComponentByName("Base_Sustituto"));
+    ASSERT_NE(Stand, nullptr);
+    EXPECT_EQ(Stand->GetAttachParent(), Base);
+    EXPECT_EQ(Stand->GetRelativeScale3D(), FVector(0.5, 0.4, 0.3));
+    EXPECT_TRUE(Stand->GetRelativeLocation().Equals({0, -10, 0}, 1e-9));
+    EXPECT_NE(Stand->GetStaticMesh(), nullptr) << "the engine cube";
+    EXPECT_NE(Cast<UMaterialInstanceDynamic>(Stand->GetMaterial(0)), nullptr) << "coloured";
+
+    int32_t None = -1;
+    EXPECT_TRUE(VlRig::BuildParts(nullptr, Root, Rig, "/Game/Maquina/Mallas", {}, None).empty());
+    EXPECT_EQ(None, 0);
 }
