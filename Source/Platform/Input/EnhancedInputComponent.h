@@ -20,16 +20,18 @@
 #include "Platform/Input/InputAction.h"
 #include "Platform/Input/InputActionValue.h"
 #include "Platform/Input/InputTriggers.h"
+#include "Platform/World/ActorComponent.h"
 
 #include <cstdint>
 #include <deque>
 #include <type_traits>
 #include <vector>
 
-// The base the controller holds; enhanced input is the only kind there is.
-class UInputComponent : public UObject
+// The base the controller holds, a component of the controller (it dies with it); enhanced input
+// is the only kind there is.
+class UInputComponent : public UActorComponent
 {
-    VL_OBJECT_BODY(UInputComponent, UObject)
+    VL_OBJECT_BODY(UInputComponent, UActorComponent)
 public:
     UInputComponent() = default;
 };

@@ -1,5 +1,7 @@
 #include "Platform/World/Actor.h"
 
+#include "Platform/World/CameraComponent.h"
+#include "Platform/World/Pawn.h"
 #include "Platform/World/PrimitiveComponent.h"
 #include "Platform/World/SceneComponent.h"
 #include "Platform/World/World.h"
@@ -310,4 +312,31 @@ void AActor::AddActorLocalOffset(const FVector& Delta)
 void AActor::AddActorLocalRotation(const FRotator& Delta)
 {
     SetActorRotation((GetActorQuat() * FQuat(Delta)).Rotator());
+}
+
+void AActor::GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const
+{
+    OutLocation = GetActorLocation();
+    OutRotation = GetActorRotation();
+}
+
+void AActor::CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult)
+{
+    std::vector<UCameraComponent*> Cameras;
+    GetComponents(Cameras);
+    for (const UCameraComponent* Camera : Cameras)
+    {
+        if (!Camera->IsActive())
+        {
+            continue;
+        }
+        Camera->GetCameraView(DeltaTime, OutResult);
+        const APawn* Pawn = Cast<APawn>(this);
+        if (Camera->bUsePawnControlRotation && Pawn != nullptr && Pawn->GetController() != nullptr)
+        {
+            OutResult.Rotation = Pawn->GetControlRotation();
+        }
+        return;
+    }
+    GetActorEyesViewPoint(OutResult.Location, OutResult.Rotation);
 }

@@ -34,6 +34,7 @@
 class UGameInstance;
 class USceneComponent;
 struct FHitResult;
+struct FMinimalViewInfo;
 class UWorld;
 struct FAttachmentTransformRules;
 struct FDetachmentTransformRules;
@@ -197,6 +198,15 @@ public:
     void AddActorWorldRotation(const FRotator& Delta);
     void AddActorLocalOffset(const FVector& Delta);
     void AddActorLocalRotation(const FRotator& Delta);
+
+    // ----- View
+
+    // Where this actor's eyes are and where they look; the base: its location and rotation.
+    virtual void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
+    // The view through this actor when it is a player's view target: its first active camera
+    // component (turned by the pawn's control rotation when the camera asks for it), else its eyes
+    // with OutResult's field of view left as given.
+    virtual void CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult);
 
 private:
     friend class UWorld;

@@ -59,3 +59,33 @@ FVector APawn::ConsumeMovementInputVector()
     ControlInputVector = FVector::ZeroVector;
     return Input;
 }
+
+void APawn::AddControllerYawInput(float Value)
+{
+    if (APlayerController* Player = Cast<APlayerController>(GetController()))
+    {
+        Player->AddYawInput(Value);
+    }
+}
+
+void APawn::AddControllerPitchInput(float Value)
+{
+    if (APlayerController* Player = Cast<APlayerController>(GetController()))
+    {
+        Player->AddPitchInput(Value);
+    }
+}
+
+void APawn::AddControllerRollInput(float Value)
+{
+    if (APlayerController* Player = Cast<APlayerController>(GetController()))
+    {
+        Player->AddRollInput(Value);
+    }
+}
+
+void APawn::GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const
+{
+    OutLocation = GetActorLocation() + FVector(0.0, 0.0, BaseEyeHeight);
+    OutRotation = GetControlRotation();
+}

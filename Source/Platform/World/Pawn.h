@@ -32,6 +32,18 @@ public:
     FRotator GetControlRotation() const;
     // Turns the body to the angles of NewControlRotation that it takes from the controller.
     virtual void FaceRotation(const FRotator& NewControlRotation, float DeltaTime = 0.0f);
+    // Turns the player's control rotation (degrees, added up until the controller's next tick);
+    // nothing without a player controller.
+    void AddControllerYawInput(float Value);
+    void AddControllerPitchInput(float Value);
+    void AddControllerRollInput(float Value);
+
+    // ----- View
+
+    // Centimetres above the pawn's origin where its eyes are.
+    float BaseEyeHeight = 64.0f;
+    // The eyes: BaseEyeHeight above the origin, looking along the control rotation.
+    void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
 
     // ----- Movement input
 

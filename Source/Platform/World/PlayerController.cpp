@@ -6,6 +6,7 @@
 #include "Platform/World/GameplayStatics.h"
 #include "Platform/World/HUD.h"
 #include "Platform/World/LocalPlayer.h"
+#include "Platform/World/PlayerCameraManager.h"
 #include "Platform/World/Pawn.h"
 #include "Platform/World/World.h"
 
@@ -34,11 +35,28 @@ void APlayerController::ClientSetHUD(const UClass* HUDClass)
     MyHUD = World->SpawnActor<AHUD>(HUDClass, FTransform::Identity, Parameters);
 }
 
+void APlayerController::OnConstruction(const FTransform& Transform)
+{
+    AController::OnConstruction(Transform);
+    UWorld* World = GetWorld();
+    if (World == nullptr || PlayerCameraManager.IsValid())
+    {
+        return;
+    }
+    FActorSpawnParameters Parameters;
+    Parameters.Owner = this;
+    if (APlayerCameraManager* Camera = World->SpawnActor<APlayerCameraManager>(FTransform::Identity, Parameters))
+    {
+        Camera->InitializeFor(this);
+        PlayerCameraManager = Camera;
+    }
+}
+
 AActor* APlayerController::GetViewTarget() const
 {
-    if (AActor* Target = ViewTarget.Get())
+    if (PlayerCameraManager.IsValid())
     {
-        return Target;
+        return PlayerCameraManager->GetViewTarget();
     }
     if (APawn* Pawn = GetPawn())
     {
@@ -47,9 +65,54 @@ AActor* APlayerController::GetViewTarget() const
     return const_cast<APlayerController*>(this);
 }
 
-void APlayerController::SetViewTarget(AActor* NewViewTarget)
+void APlayerController::SetViewTarget(AActor* NewViewTarget, const FViewTargetTransitionParams& Params)
 {
-    ViewTarget = NewViewTarget;
+    if (PlayerCameraManager.IsValid())
+    {
+        PlayerCameraManager->SetViewTarget(NewViewTarget, Params);
+    }
+}
+
+void APlayerController::SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime,
+                                               EViewTargetBlendFunction BlendFunction, float BlendExp, bool bLockOutgoing)
+{
+    FViewTargetTransitionParams Params;
+    Params.BlendTime = BlendTime;
+    Params.BlendFunction = BlendFunction;
+    Params.BlendExp = BlendExp;
+    Params.bLockOutgoing = bLockOutgoing;
+    SetViewTarget(NewViewTarget, Params);
+}
+
+void APlayerController::SetControlRotation(const FRotator& Rotation)
+{
+    AController::SetControlRotation(Rotation);
+    bControlRotationChanged = true;
+}
+
+void APlayerController::UpdateRotation(float DeltaTime)
+{
+    if (RotationInput != FRotator::ZeroRotator)
+    {
+        const FRotator Old = GetControlRotation();
+        FRotator Turned(Old.Pitch + RotationInput.Pitch, Old.Yaw + RotationInput.Yaw, Old.Roll + RotationInput.Roll);
+        if (PlayerCameraManager.IsValid())
+        {
+            Turned = PlayerCameraManager->LimitViewPitch(Turned);
+        }
+        RotationInput = FRotator::ZeroRotator;
+        SetControlRotation(Turned);
+    }
+    // Only a change turns the pawn: one that steers its own body (the rover) keeps its heading
+    // while the control rotation stands still.
+    if (bControlRotationChanged)
+    {
+        bControlRotationChanged = false;
+        if (APawn* Pawn = GetPawn())
+        {
+            Pawn->FaceRotation(GetControlRotation(), DeltaTime);
+        }
+    }
 }
 
 bool APlayerController::SetPause(bool bPause)
@@ -77,10 +140,10 @@ void APlayerController::SetPlayer(ULocalPlayer* InPlayer)
     InPlayer->SetPlayerController(this);
     InputMode = EVlInputMode::GameOnly;
     InPlayer->SetInputMode(FInputModeGameOnly(), bShowMouseCursor);
-    if (OwnedInputComponent == nullptr)
+    if (InputComponent == nullptr)
     {
-        OwnedInputComponent = NewObject<UEnhancedInputComponent>(this);
-        InputComponent = OwnedInputComponent.get();
+        InputComponent = NewComponent<UEnhancedInputComponent>("InputComponent");
+        InputComponent->RegisterComponent();
         SetupInputComponent();
     }
 }
@@ -113,19 +176,27 @@ void APlayerController::PlayerTick(float DeltaSeconds)
     ULocalPlayer* LocalPlayer = GetLocalPlayer();
     auto* Input = Cast<UEnhancedInputComponent>(InputComponent);
     auto* Subsystem = ULocalPlayer::GetSubsystem<UEnhancedInputLocalPlayerSubsystem>(LocalPlayer);
-    if (Input == nullptr || Subsystem == nullptr || LocalPlayer->GetPlayerController() != this)
+    if (Input != nullptr && Subsystem != nullptr && LocalPlayer->GetPlayerController() == this)
     {
-        return;
+        Input->ProcessActionEvents(Subsystem->GetPlayerInput()->EvaluateFrame(DeltaSeconds, IsPaused()));
     }
-    Input->ProcessActionEvents(Subsystem->GetPlayerInput()->EvaluateFrame(DeltaSeconds, IsPaused()));
+    UpdateRotation(DeltaSeconds);
 }
 
 void APlayerController::EndPlay(EEndPlayReason Reason)
 {
-    if (AHUD* Hud = GetHUD(); Hud != nullptr && Reason == EEndPlayReason::Destroyed)
+    if (Reason == EEndPlayReason::Destroyed)
     {
-        Hud->Destroy();
+        if (AHUD* Hud = GetHUD())
+        {
+            Hud->Destroy();
+        }
+        if (PlayerCameraManager.IsValid())
+        {
+            PlayerCameraManager->Destroy();
+        }
     }
+    PlayerCameraManager.Reset();
     if (ULocalPlayer* LocalPlayer = GetLocalPlayer(); LocalPlayer != nullptr && LocalPlayer->GetPlayerController() == this)
     {
         LocalPlayer->SetPlayerController(nullptr);
@@ -136,6 +207,6 @@ void APlayerController::EndPlay(EEndPlayReason Reason)
 void APlayerController::OnPossess(APawn* InPawn)
 {
     AController::OnPossess(InPawn);
-    // A new pawn is what the player sees through.
-    ViewTarget.Reset();
+    // A new pawn is what the player sees through, at once.
+    SetViewTarget(InPawn);
 }

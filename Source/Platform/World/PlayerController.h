@@ -9,9 +9,16 @@
 // base PlayerTick evaluates the local player's enhanced input and calls the handlers; a controller
 // that overrides PlayerTick calls the base first, so its own per-frame work sees this frame's input.
 // While the world is paused only actions that trigger when paused fire.
+//
+// View: the controller spawns its camera manager with itself; the view target starts as the pawn
+// (each possession switches to the new pawn at once) and changes with SetViewTarget, blended over
+// time with SetViewTargetWithBlend. Look input (AddYawInput, AddPitchInput, or a pawn's
+// AddController*Input) turns the control rotation once per tick, after the input handlers; the
+// pawn's body follows it (APawn::FaceRotation) when it changed.
 
 #include "Platform/World/Controller.h"
 #include "Platform/World/InputMode.h"
+#include "Platform/World/PlayerCameraManager.h"
 
 #include <string>
 
@@ -36,11 +43,25 @@ public:
     // leaves none.
     void ClientSetHUD(const UClass* HUDClass);
 
-    // The actor the player views through; the pawn when none was set or it is gone.
+    // Computes the player's view each frame; spawned with the controller, destroyed with it. Weak:
+    // reads as null once it is gone.
+    TWeakObjectPtr<APlayerCameraManager> PlayerCameraManager;
+
+    // The actor the player views through (during a blend still the old one); the pawn when none
+    // was set or it is gone.
     AActor* GetViewTarget() const;
-    // BlendSeconds is kept for callers that blend; the view changes at once.
-    void SetViewTarget(AActor* NewViewTarget);
-    void SetViewTargetWithBlend(AActor* NewViewTarget, float BlendSeconds = 0.0f) { SetViewTarget(NewViewTarget); }
+    // Null views through the pawn again.
+    void SetViewTarget(AActor* NewViewTarget, const FViewTargetTransitionParams& Params = {});
+    void SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime = 0.0f,
+                                EViewTargetBlendFunction BlendFunction = VTBlend_Linear, float BlendExp = 0.0f,
+                                bool bLockOutgoing = false);
+
+    // ----- Control rotation (degrees, gathered until the next tick)
+
+    void AddYawInput(float Value) { RotationInput.Yaw += Value; }
+    void AddPitchInput(float Value) { RotationInput.Pitch += Value; }
+    void AddRollInput(float Value) { RotationInput.Roll += Value; }
+    void SetControlRotation(const FRotator& Rotation) override;
 
     // Pauses or resumes the world and its sounds (interface sounds play on); true when the state
     // was changed.
@@ -80,15 +101,19 @@ public:
     void EndPlay(EEndPlayReason Reason) override;
 
 protected:
+    void OnConstruction(const FTransform& Transform) override;
     void OnPossess(APawn* InPawn) override;
+    // Adds the gathered look input to the control rotation (pitch within the camera's limits) and
+    // turns the pawn when it changed; called by the base PlayerTick after the input handlers.
+    virtual void UpdateRotation(float DeltaTime);
     // Binds the input handlers; InputComponent exists when it runs. The base binds nothing.
     virtual void SetupInputComponent() {}
 
 private:
     TWeakObjectPtr<AHUD> MyHUD;
-    TWeakObjectPtr<AActor> ViewTarget;
     TWeakObjectPtr<ULocalPlayer> Player;
-    TUniqueObjectPtr<UInputComponent> OwnedInputComponent;
+    FRotator RotationInput;
+    bool bControlRotationChanged = false;
     EVlInputMode InputMode = EVlInputMode::GameOnly;
     int32_t PlayerIndex = 0;
 };

@@ -7,12 +7,17 @@
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/UI/VlMenuHUD.h"
+#include "Vantorell/World/VlBaseAntenna.h"
+#include "Vantorell/World/VlMarsSky.h"
+#include "Vantorell/World/VlTaskSite.h"
 
 void VlGameClasses::Register()
 {
     for (const UClass* Class : {AVlGameMode::StaticClass(), AVlGameModeCap12::StaticClass(),
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
-                                AVlRevuPawn::StaticClass(), AVlMenuHUD::StaticClass()})
+                                AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
+                                AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
+                                AVlMenuHUD::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }

@@ -27,6 +27,7 @@
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/Core/VlShotRunner.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlSkyControl.h"
 #include "Vantorell/Core/VlTypes.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
@@ -96,6 +97,23 @@ bool ReadAzEl(const std::string& Value, double& OutAzimuth, double& OutElevation
     OutAzimuth = VlString::Atod(Azimuth);
     OutElevation = VlString::Atod(Elevation);
     return true;
+}
+
+// A tour camera whose further tags set the sky.
+bool StagesSky(const std::vector<FName>& Tags)
+{
+    for (size_t Index = 1; Index < Tags.size(); ++Index)
+    {
+        const std::string Key = SplitTourTag(Tags[Index]).Key;
+        for (const char* SkyKey : {"PALETA", "SUN", "EARTH", "PHOBOS", "DUST"})
+        {
+            if (VlString::EqualsIgnoreCase(Key, SkyKey))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // A name usable as one file name inside a folder.
@@ -549,10 +567,14 @@ void AVlGameMode::ShowTourShot()
     APlayerController* Player = UGameplayStatics::GetPlayerController(this, 0);
     if (Player != nullptr)
     {
-        const bool bThroughPawn = Camera->ActorHasTag(FName(PawnViewTag)) || Camera->ActorHasTag(FName(ExteriorViewTag));
-        // The rover's exterior chase view is the rover's to switch; the pawn is viewed either way.
+        const bool bExterior = Camera->ActorHasTag(FName(ExteriorViewTag));
+        const bool bThroughPawn = bExterior || Camera->ActorHasTag(FName(PawnViewTag));
         if (bThroughPawn && Player->GetPawn() != nullptr)
         {
+            if (AVlRevuPawn* Rover = Cast<AVlRevuPawn>(Player->GetPawn()))
+            {
+                Rover->SetExteriorView(bExterior);
+            }
             Player->SetViewTargetWithBlend(Player->GetPawn(), 0.0f);
         }
         else
@@ -561,7 +583,14 @@ void AVlGameMode::ShowTourShot()
         }
     }
 
-    if (IVlSkyControl* Sky = FindSky())
+    IVlSkyControl* Sky = FindSky();
+    if (Sky != nullptr && StagesSky(Tags))
+    {
+        // The clock would put its own Sun and palette back within half a second, long before the
+        // shot is taken: a staged sky holds for the rest of the tour.
+        SetSkyUpdatesEnabled(false);
+    }
+    if (Sky != nullptr)
     {
         for (size_t Index = 1; Index < Tags.size(); ++Index)
         {

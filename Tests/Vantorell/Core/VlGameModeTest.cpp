@@ -16,6 +16,7 @@
 #include "Platform/World/World.h"
 #include "Platform/World/WorldHost.h"
 #include "Platform/Files/FileHelper.h"
+#include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Support/VlTempTree.h"
@@ -584,6 +585,57 @@ TEST_F(VlGameModeTest, TourVisitsTheReviewCamerasInNameOrderAndPhotographsEach)
     Frames(120);
     EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
     EXPECT_TRUE(FFrameLoop::Get().IsExitRequested());
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
+}
+
+TEST_F(VlGameModeTest, ATourShotThatStagesTheSkyKeepsTheClockOffIt)
+{
+    ExtraActors = [](UWorld& Level) {
+        PlaceCamera(Level, {"QA_a_cabina"});
+        PlaceCamera(Level, {"QA_b_alba", "PALETA:alba", "SUN:95,-4"});
+        PlaceCamera(Level, {"QA_c_despues"});
+    };
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(true);
+    AVlGameMode* Mode = StartLevel("VlTour=all VlTourWarmup=0 VlTourHold=2", {}, "gm_cap_a", true);
+    Frames(7);
+    ASSERT_EQ(Mode->TourIndex, 0);
+    EXPECT_TRUE(Mode->IsSkyUpdateRunning()) << "a shot that stages nothing leaves the sky to the clock";
+    Frames(170);
+    ASSERT_EQ(Mode->TourIndex, 1);
+    EXPECT_FALSE(Mode->IsSkyUpdateRunning());
+    const int32_t SunSets = Sky->SunSets;
+    const size_t Palettes = Sky->Palettes.size();
+    Frames(100);
+    EXPECT_EQ(Sky->SunSets, SunSets) << "the staged Sun stays until the shot is taken";
+    EXPECT_EQ(Sky->Palettes.size(), Palettes);
+    Frames(100);
+    ASSERT_EQ(Mode->TourIndex, 2);
+    EXPECT_FALSE(Mode->IsSkyUpdateRunning());
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
+}
+
+TEST_F(VlGameModeTest, ATourShotThroughTheRoverChoosesItsChaseOrMastView)
+{
+    VlGameClasses::Register();
+    ExtraActors = [](UWorld& Level) {
+        PlaceCamera(Level, {"QA_1_fuera", "VISTA:EXTERIOR"});
+        PlaceCamera(Level, {"QA_2_mastil", "VISTA:PEON"});
+    };
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(true);
+    StartLevel("VlTour=all VlTourWarmup=0 VlTourHold=1");
+    APlayerController* Player = World->GetFirstPlayerController();
+    AVlRevuPawn* Rover = Cast<AVlRevuPawn>(Player->GetPawn());
+    ASSERT_NE(Rover, nullptr) << "chapter levels other than the habitat drive the rover";
+    Frames(7);
+    EXPECT_TRUE(Rover->IsExteriorView());
+    EXPECT_EQ(Player->GetViewTarget(), Rover);
+    Frames(110);
+    EXPECT_FALSE(Rover->IsExteriorView());
+    EXPECT_EQ(Player->GetViewTarget(), Rover);
     FScreenshotRequest::Reset();
     FScreenshotRequest::SetDrawingViewportOpen(false);
 }

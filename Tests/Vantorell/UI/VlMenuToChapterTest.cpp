@@ -28,6 +28,12 @@ TEST(VlMenuToChapter, KeysAloneStartANewGameAndTheAutosaveContinuesIt)
     EXPECT_EQ(FirstMap, "/Game/Maps/L_Menu");
     ASSERT_TRUE(Run.Open(FirstMap));
     ASSERT_NE(Run.Menu(), nullptr);
+    ASSERT_NE(Run.Player()->GetViewTarget(), nullptr);
+    EXPECT_TRUE(Run.Player()->GetViewTarget()->ActorHasTag("MenuCamara")) << "the menu is seen over the site";
+    for (const FCapturedLogMessage& Message : Log.Messages())
+    {
+        EXPECT_GT(Message.Verbosity, ELogVerbosity::Warning) << "the menu map loads cleanly: " << Message.Message;
+    }
     Run.Settle();
 
     // New game; the level chooser up to Ingeniero; down past rigor and guide to Begin.
