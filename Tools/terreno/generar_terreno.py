@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the base site's heightmap, Content/Terreno/Redaved_Alturas.png: 256 x 256 samples of
-16-bit grey (0 lowest, 65535 highest), low dunes and scattered mounds around a level pad of 40 m
-radius at the centre, where the base stands and the rover starts.
+16-bit grey (0 lowest, 65535 highest), low dunes, scattered mounds, small craters and wind ripples
+around a level pad of 40 m radius at the centre, where the base stands and the rover starts.
 
 The terrain actor reads it with a cell size of 100 cm and a height scale of 1200 cm; the pad stands
 at sample value 21845, i.e. 400 cm above the lowest sample, so the actor is placed 400 cm down to
@@ -41,6 +41,14 @@ def heights():
     mounds = [(rng.uniform(0, SIZE), rng.uniform(0, SIZE), rng.uniform(4, 14), rng.uniform(-0.05, 0.12))
               for _ in range(24)]
     centre = (SIZE - 1) / 2.0
+    # Small impact craters, none on the pad: centre, radius (cells) and depth (fraction of the range).
+    crater_rng = Lcg(1212)
+    craters = []
+    while len(craters) < 14:
+        cx, cy = crater_rng.uniform(0, SIZE), crater_rng.uniform(0, SIZE)
+        radius, depth = crater_rng.uniform(3, 9), crater_rng.uniform(0.02, 0.06)
+        if math.hypot(cx - centre, cy - centre) > PAD_RADIUS_CELLS + BLEND_CELLS + radius:
+            craters.append((cx, cy, radius, depth))
     rows = []
     for y in range(SIZE):
         row = []
@@ -50,6 +58,14 @@ def heights():
             for mx, my, radius, height in mounds:
                 d2 = ((x - mx) ** 2 + (y - my) ** 2) / (radius * radius)
                 h += height * math.exp(-d2)
+            for cx, cy, radius, depth in craters:
+                q = math.hypot(x - cx, y - cy) / radius
+                if q < 2.0:
+                    # A bowl with a raised rim, the rim fading into the plain outside.
+                    bowl = -depth * (1.0 - q * q) if q < 1.0 else 0.0
+                    h += bowl + 0.3 * depth * math.exp(-((q - 1.0) / 0.3) ** 2)
+            # Wind ripples a few centimetres high.
+            h += 0.006 * math.sin(0.9 * x + 0.4 * y) * math.sin(0.05 * y + 0.3)
             value = PAD_VALUE / 65535.0 + h
             # The pad: level inside its radius, easing into the dunes beyond it.
             r = math.hypot(x - centre, y - centre)

@@ -12,6 +12,7 @@
 #include "Platform/Physics/ShapeComponent.h"
 #include "Platform/Physics/SpringArmComponent.h"
 #include "Platform/World/CameraComponent.h"
+#include "Platform/World/MinimalViewInfo.h"
 #include "Platform/World/RotationMatrix.h"
 #include "Platform/World/StaticMeshComponent.h"
 #include "Platform/World/World.h"
@@ -396,6 +397,16 @@ void AVlRevuPawn::SetExteriorView(bool bExterior)
 UCameraComponent* AVlRevuPawn::GetActiveCamera() const
 {
     return bExteriorView ? ExteriorCamera : MastCamera;
+}
+
+void AVlRevuPawn::CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult)
+{
+    if (const UCameraComponent* Camera = GetActiveCamera())
+    {
+        Camera->GetCameraView(DeltaTime, OutResult);
+        return;
+    }
+    APawn::CalcCamera(DeltaTime, OutResult);
 }
 
 void AVlRevuPawn::ApplySettings(const FVlSettings& Settings)

@@ -41,6 +41,7 @@ class UMaterialInstanceDynamic;
 class USceneComponent;
 class USpringArmComponent;
 class UStaticMeshComponent;
+struct FMinimalViewInfo;
 struct FVlSettings;
 
 class AVlRevuPawn : public APawn
@@ -146,6 +147,8 @@ public:
     void ToggleExteriorView() { SetExteriorView(!bExteriorView); }
     bool IsExteriorView() const { return bExteriorView; }
     UCameraComponent* GetActiveCamera() const;
+    // The view of the active camera; the engine's own view only without one.
+    void CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult) override;
     // Field of view of both cameras (75..90) and, on the mast camera, the lens effects.
     void ApplySettings(const FVlSettings& Settings);
 

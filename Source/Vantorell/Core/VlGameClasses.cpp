@@ -6,6 +6,7 @@
 #include "Vantorell/Core/VlGameModeCap12.h"
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/UI/VlMenuHUD.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlMarsSky.h"
@@ -17,7 +18,7 @@ void VlGameClasses::Register()
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
                                 AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
                                 AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
-                                AVlMenuHUD::StaticClass()})
+                                AVlPlayerController::StaticClass(), AVlMenuHUD::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }

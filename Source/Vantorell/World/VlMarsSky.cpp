@@ -7,6 +7,7 @@
 #include "Platform/World/DirectionalLightComponent.h"
 #include "Platform/World/ExponentialHeightFogComponent.h"
 #include "Platform/World/GameplayStatics.h"
+#include "Platform/World/PlayerCameraManager.h"
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/PostProcessComponent.h"
 #include "Platform/World/SkyAtmosphereComponent.h"
@@ -376,9 +377,9 @@ void AVlMarsSky::Tick(float DeltaSeconds)
     }
     // The dome stays centred on the viewer, so its stars never come nearer.
     const APlayerController* Player = UGameplayStatics::GetPlayerController(this, 0);
-    const AActor* Viewer = Player != nullptr ? Player->GetViewTarget() : nullptr;
-    if (Viewer != nullptr)
+    const APlayerCameraManager* Camera = Player != nullptr ? Player->PlayerCameraManager.Get() : nullptr;
+    if (Camera != nullptr)
     {
-        SkyDome->SetWorldLocation(Viewer->GetActorLocation());
+        SkyDome->SetWorldLocation(Camera->GetCameraLocation());
     }
 }

@@ -11,6 +11,7 @@
 #include "Platform/Physics/ShapeComponent.h"
 #include "Platform/Physics/SpringArmComponent.h"
 #include "Platform/World/CameraComponent.h"
+#include "Platform/World/MinimalViewInfo.h"
 #include "Platform/World/StaticMeshComponent.h"
 #include "Platform/World/World.h"
 #include "Vantorell/Core/VlMissionClock.h"
@@ -330,7 +331,13 @@ TEST_F(RoverWorld, LookIsHeldToItsRangeAndTheViewsSwitchCameras)
     Rover->Tick(Frame);
     EXPECT_EQ(Rover->ExteriorArm->GetRelativeRotation(), FRotator(10, 175, 0));
 
+    FMinimalViewInfo View;
+    Rover->CalcCamera(Frame, View);
+    EXPECT_TRUE(View.Location.Equals(Rover->MastCamera->GetComponentLocation(), 1e-6)) << "the visor's view";
+
     Rover->SetExteriorView(true);
+    Rover->CalcCamera(Frame, View);
+    EXPECT_TRUE(View.Location.Equals(Rover->ExteriorCamera->GetComponentLocation(), 1e-6)) << "the chase view";
     EXPECT_EQ(Rover->GetActiveCamera(), Rover->ExteriorCamera);
     EXPECT_TRUE(Rover->ExteriorCamera->IsActive());
     EXPECT_FALSE(Rover->MastCamera->IsActive());

@@ -266,11 +266,14 @@ TEST_F(VlMarsSkyTest, TheDomeStaysOnTheViewer)
     APlayerController* Player = World->SpawnActor<APlayerController>();
     World->AddPlayerController(Player);
     Player->SetViewTarget(Eye);
+    // The camera is placed after the sky has ticked: the dome follows a frame later.
+    World->Tick(1.0f / 30.0f);
     World->Tick(1.0f / 30.0f);
     EXPECT_EQ(Sky->SkyDome->GetComponentLocation(), FVector(1200, -300, 450));
 
     Sky->bDomeFollowsCamera = false;
     Eye->SetActorLocation(FVector(0, 0, 0));
+    World->Tick(1.0f / 30.0f);
     World->Tick(1.0f / 30.0f);
     EXPECT_EQ(Sky->SkyDome->GetComponentLocation(), FVector(1200, -300, 450));
 }
