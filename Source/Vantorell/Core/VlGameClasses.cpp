@@ -1,6 +1,7 @@
 #include "Vantorell/Core/VlGameClasses.h"
 
 #include "Platform/World/ActorClassRegistry.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameModeCap12.h"
@@ -8,6 +9,7 @@
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/UI/VlMenuHUD.h"
+#include "Vantorell/World/Habitat/VlHabitatStation.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlMarsSky.h"
 #include "Vantorell/World/VlTaskSite.h"
@@ -18,10 +20,13 @@ void VlGameClasses::Register()
                                 AVlGameModeCap24::StaticClass(), AVlGameModeMenu::StaticClass(),
                                 AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
                                 AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
-                                AVlPlayerController::StaticClass(), AVlMenuHUD::StaticClass()})
+                                AVlPlayerController::StaticClass(), AVlCrewCharacter::StaticClass(),
+                                AVlHabitatStation::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }
+    // The main menu's display.
+    FActorClassRegistry::Register(AVlMenuHUD::StaticClass());
 }
 
 const UClass* VlGameClasses::FindOr(std::string_view Name, const UClass* Fallback)

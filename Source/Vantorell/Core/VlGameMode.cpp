@@ -28,12 +28,14 @@
 #include "Vantorell/Core/VlShotRunner.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/Core/VlSkyControl.h"
 #include "Vantorell/Core/VlTypes.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlChapterScript.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 #include "Vantorell/UI/VlMenuHUD.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/Habitat/VlCap24Play.h"
 
 #include <algorithm>
@@ -479,8 +481,12 @@ void AVlGameMode::AutoCardStep()
 
 void AVlGameMode::AimFirstAntenna()
 {
-    // Aiming belongs to the game's player controller and the base antenna of the site; a level
-    // without them has nothing to aim.
+    AVlPlayerController* Player = Cast<AVlPlayerController>(UGameplayStatics::GetPlayerController(this, 0));
+    AVlBaseAntenna* Antenna = Cast<AVlBaseAntenna>(UGameplayStatics::GetActorOfClass(this, AVlBaseAntenna::StaticClass()));
+    if (Player != nullptr && Antenna != nullptr)
+    {
+        Player->SetAimAntenna(Antenna);
+    }
 }
 
 void AVlGameMode::ShowGeneratedContentNotice()

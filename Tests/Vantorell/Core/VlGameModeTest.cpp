@@ -18,6 +18,8 @@
 #include "Platform/Files/FileHelper.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlGameClasses.h"
+#include "Vantorell/Core/VlPlayerController.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Support/VlTempTree.h"
 #include "Vantorell/Core/VlGameModeCap12.h"
@@ -440,6 +442,19 @@ TEST_F(VlGameModeTest, JumpToABeatOnTheCommandLineReportsOk)
     StartLevel("VlSaltarA=gm_03_tres");
     EXPECT_TRUE(Log.Contains("Salto de QA a gm_03_tres: ok"));
     EXPECT_EQ(Story()->GetCurrentBeatId(), FName("gm_03_tres"));
+}
+
+TEST_F(VlGameModeTest, AimingOnTheCommandLineHandsTheFirstAntennaToThePlayer)
+{
+    VlGameClasses::Register();
+    ExtraActors = [](UWorld& Level) { Level.SpawnActor<AVlBaseAntenna>(); };
+    StartLevel("VlSaltarA=gm_03_tres -VlApuntar");
+    const auto* Player = Cast<AVlPlayerController>(World->GetFirstPlayerController());
+    ASSERT_NE(Player, nullptr);
+    EXPECT_TRUE(Player->IsAiming());
+
+    StartLevel("-VlApuntar");
+    EXPECT_FALSE(Cast<AVlPlayerController>(World->GetFirstPlayerController())->IsAiming()) << "only with a jump";
 }
 
 TEST_F(VlGameModeTest, JumpWithoutProgressMovesTheClockAMinutePerStep)
