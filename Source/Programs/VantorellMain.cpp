@@ -15,6 +15,7 @@
 #include "Platform/Core/Ticker.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Render/ViewportClient.h"
+#include "Platform/Render/WorldPicture.h"
 #include "Platform/UI/UiFrameHooks.h"
 #include "Platform/World/WorldHost.h"
 #include "Vantorell/Core/VlGameClasses.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv)
 
         FWorldHost Host(Game.get());
         Host.Attach(Loop);
+        // The current world (it changes with travel) is drawn before the interface.
+        FVlWorldPicture Picture;
+        Picture.Attach(Viewport.GetViewport(), [&Host] { return Host.GetWorld(); });
         if (Host.Browse(FirstMap))
         {
             const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow ? 0 : HeadlessFrames);
@@ -85,6 +89,7 @@ int main(int argc, char** argv)
             UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", FirstMap.c_str());
             ExitCode = 1;
         }
+        Picture.Detach();
         Host.EndWorld(EEndPlayReason::Quit);
         Host.Detach();
         Loop.RemoveStageCallback(AudioUpkeep);

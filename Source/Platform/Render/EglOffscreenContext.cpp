@@ -6,10 +6,50 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
+// Offscreen contexts of this process holding the display initialised. EGL counts no users of a
+// display, so the last one to go terminates it: that frees Mesa's screen, and its software
+// rasteriser joins its worker threads then, not while the process is exiting.
+int32_t DisplayUsers = 0;
+
+// Keeps Mesa's driver (and what it loaded) in memory after the display is terminated. The driver
+// keeps a few small buffers for the life of the process; unloaded, they would be reported as
+// leaks of a module that no longer has a name, which no suppression can match.
+void KeepGlDriversLoaded()
+{
+    static bool bDone = false;
+    if (bDone)
+    {
+        return;
+    }
+    bDone = true;
+    std::vector<std::string> Drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* Info, size_t, void* Found) {
+            const std::string_view Path = Info->dlpi_name ? Info->dlpi_name : "";
+            if (Path.find("/dri/") != std::string_view::npos && Path.ends_with("_dri.so"))
+            {
+                static_cast<std::vector<std::string>*>(Found)->emplace_back(Path);
+            }
+            return 0;
+        },
+        &Drivers);
+    for (const std::string& Driver : Drivers)
+    {
+        // Takes no new reference it would have to give back: the library is only marked to stay.
+        dlopen(Driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
 const EGLint ContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
@@ -69,6 +109,8 @@ bool FVlEglOffscreenContext::Create(int32_t InWidth, int32_t InHeight)
         }
     }
     Display = Dpy;
+    ++DisplayUsers;
+    KeepGlDriversLoaded();
     if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
     {
         UE_LOG(LogRender, Warning, "Render: EGL offers no desktop OpenGL");
@@ -171,8 +213,11 @@ void FVlEglOffscreenContext::Destroy()
     {
         eglDestroySurface(Dpy, static_cast<EGLSurface>(Surface));
     }
-    // The display is left initialised: EGL counts no references, and terminating it would end
-    // every other offscreen context of the process on the same display.
+    if (Dpy && --DisplayUsers == 0)
+    {
+        eglTerminate(Dpy);
+        eglReleaseThread();
+    }
     Framebuffer = 0;
     ColorBuffer = 0;
     DepthStencilBuffer = 0;

@@ -3,7 +3,8 @@
 // An OpenGL 4.5 core context with no display, for CI, screenshots and the capture tools: EGL on
 // Mesa's surfaceless platform (llvmpipe renders on the CPU), or a 1×1 pbuffer on EGL's default
 // display when that platform is missing. Frames go into a framebuffer object of the asked size with
-// an 8-bit RGBA colour buffer and a 24-bit depth, 8-bit stencil buffer.
+// an 8-bit RGBA colour buffer and a 24-bit depth, 8-bit stencil buffer. The last context of the
+// process to be destroyed terminates the display, so the driver's worker threads end with it.
 
 #include <cstdint>
 

@@ -22,3 +22,12 @@ FColor FLinearColor::ToFColorSRGB() const
     return {LinearToSrgbByte(R), LinearToSrgbByte(G), LinearToSrgbByte(B),
             static_cast<uint8_t>(std::lround(Saturate(A) * 255.0f))};
 }
+
+FLinearColor FLinearColor::FromSRGBColor(const FColor& Color)
+{
+    auto Channel = [](uint8_t V) {
+        const float F = V / 255.0f;
+        return F <= 0.04045f ? F / 12.92f : std::pow((F + 0.055f) / 1.055f, 2.4f);
+    };
+    return {Channel(Color.R), Channel(Color.G), Channel(Color.B), Color.A / 255.0f};
+}

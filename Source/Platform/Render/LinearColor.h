@@ -36,6 +36,8 @@ struct FLinearColor
 
     // Channels clamped to [0, 1]; colour channels through the sRGB curve, alpha linearly.
     FColor ToFColorSRGB() const;
+    // The inverse: an 8-bit sRGB colour (a chosen colour, an albedo) as linear values.
+    static FLinearColor FromSRGBColor(const FColor& Color);
 };
 
 inline constexpr FLinearColor FLinearColor::White{1.0f, 1.0f, 1.0f, 1.0f};

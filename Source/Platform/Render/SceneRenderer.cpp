@@ -145,6 +145,13 @@ void FVlSceneRenderer::Render(FVlRenderScene& Scene, const FVlSceneView& View, u
 
     glBindVertexArray(0);
     glUseProgram(0);
+    if (const GLenum Error = glGetError(); Error != GL_NO_ERROR)
+    {
+        UE_LOG(LogRender, Warning, "Render: OpenGL error 0x%x in the world's frame", Error);
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+    }
     Scene.AdvanceFrame();
     Meshes.Prune();
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <unistd.h>
 
@@ -270,4 +271,36 @@ TEST_F(OffscreenFrame, TranslucentPolylineIsEvenAlongItsSegmentsAndJoints)
     }
     EXPECT_EQ(Image.GetPixel(100, 17).R, 0);
     EXPECT_EQ(Image.GetPixel(100, 24).R, 0);
+}
+
+// Mesa's software rasteriser draws with worker threads. They must end with the last offscreen
+// viewport, not while the process exits, where a leak checker stopping the world finds them half
+// gone; and one viewport closing must not end another's drawing.
+TEST(OffscreenContext, TheLastViewportToCloseEndsTheRasteriserThreadsAndNotBefore)
+{
+    const auto Threads = [] { return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()); };
+    const auto ThreadsBefore = Threads();
+    FScreenshotRequest::Reset();
+    FVlViewport First;
+    FVlViewport Second;
+    ASSERT_EQ(First.Open({EVlViewportKind::Offscreen, 64, 64}), EVlViewportKind::Offscreen);
+    ASSERT_EQ(Second.Open({EVlViewportKind::Offscreen, 64, 64}), EVlViewportKind::Offscreen);
+    First.EndFrame();
+    First.Close();
+
+    // The screenshot switch is one for the process; the second viewport is still open to serve it.
+    FScreenshotRequest::SetDrawingViewportOpen(true);
+    const fs::path Path = fs::temp_directory_path() / ("vl_second_" + std::to_string(::getpid()) + ".png");
+    Second.SetClearColor(Green);
+    Second.BeginFrame();
+    FScreenshotRequest::RequestScreenshot(Path.string(), false);
+    Second.EndFrame();
+    FVlImage Image;
+    ASSERT_TRUE(VlPng::Read(Path.string(), Image)) << "the second viewport draws after the first closed";
+    EXPECT_TRUE(Near(Image.GetPixel(32, 32), FColor{0, 255, 0, 255}));
+    fs::remove(Path);
+
+    Second.Close();
+    EXPECT_EQ(Threads(), ThreadsBefore);
+    FScreenshotRequest::Reset();
 }

@@ -80,6 +80,7 @@ protected:
 
     void TearDown() override
     {
+        EXPECT_FALSE(Log.Contains("OpenGL error")) << "every pass keeps to valid GL calls";
         FScreenshotRequest::Reset();
         FGameUserSettings::Get().SetOverallScalabilityLevel(FGameUserSettings::MaxScalabilityLevel);
         Viewport.Close();
@@ -147,6 +148,7 @@ protected:
         return Image;
     }
 
+    FLogCapture Log{false};
     fs::path Folder;
     FVlViewport Viewport;
     FVlRenderScene Scene;
