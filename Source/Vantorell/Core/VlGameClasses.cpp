@@ -8,6 +8,7 @@
 #include "Vantorell/Core/VlGameModeCap24.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/Core/VlPlayerController.h"
+#include "Vantorell/UI/VlHUD.h"
 #include "Vantorell/UI/VlMenuHUD.h"
 #include "Vantorell/World/Habitat/VlHabitatStation.h"
 #include "Vantorell/World/VlBaseAntenna.h"
@@ -21,7 +22,7 @@ void VlGameClasses::Register()
                                 AVlMarsSky::StaticClass(), AVlRevuPawn::StaticClass(),
                                 AVlTaskSite::StaticClass(), AVlBaseAntenna::StaticClass(),
                                 AVlPlayerController::StaticClass(), AVlCrewCharacter::StaticClass(),
-                                AVlHabitatStation::StaticClass()})
+                                AVlHabitatStation::StaticClass(), AVlHUD::StaticClass()})
     {
         FActorClassRegistry::Register(Class);
     }

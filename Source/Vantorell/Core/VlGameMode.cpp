@@ -34,6 +34,7 @@
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlChapterScript.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/UI/VlHUD.h"
 #include "Vantorell/UI/VlMenuHUD.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/Habitat/VlCap24Play.h"
@@ -45,6 +46,22 @@
 
 namespace
 {
+// The review's capture name of a card; empty for the cards it does not photograph.
+std::string AutoCardCaptureName(EVlHudCard Card)
+{
+    switch (Card)
+    {
+    case EVlHudCard::FinCapitulo:
+        return "fin_cap12";
+    case EVlHudCard::Transicion:
+        return "transicion";
+    case EVlHudCard::Final:
+        return "tablero_final";
+    default:
+        return {};
+    }
+}
+
 struct FPaletteRow
 {
     const char* Name;
@@ -475,8 +492,43 @@ FName AVlGameMode::ChooseSkyPalette(double LocalHour, double SunElevationDeg)
 
 void AVlGameMode::AutoCardStep()
 {
-    // The end-of-chapter cards live in the in-chapter display; without it there is nothing to show
-    // or photograph, and the step does nothing.
+    const APlayerController* Player = GetWorld()->GetFirstPlayerController();
+    AVlHUD* Hud = Player != nullptr ? Cast<AVlHUD>(Player->GetHUD()) : nullptr;
+    const UVlNarrativeSubsystem* Narrative = GetNarrativeSubsystem(GetGameInstance());
+    if (Hud == nullptr || Narrative == nullptr)
+    {
+        return;
+    }
+    if (Hud->Card == EVlHudCard::Ninguna && Narrative->IsChapterFinished(ChosenChapter))
+    {
+        Hud->ShowCard(VlString::EqualsIgnoreCase(ChosenChapter.ToString(), "cap24") ? EVlHudCard::Final
+                                                                                    : EVlHudCard::FinCapitulo);
+    }
+    const std::string Name = AutoCardCaptureName(Hud->Card);
+    if (Name.empty())
+    {
+        return;
+    }
+    if (VlString::EqualsIgnoreCase(Name, LastAutoCard))
+    {
+        // Photographed on the last step: closing leads on to the next card or level, and the final
+        // board ends the review.
+        UE_LOG(LogVantorell, Display, "Tarjetas automaticas: se cierra %s", Name.c_str());
+        if (Hud->Card == EVlHudCard::Final)
+        {
+            GetWorld()->GetTimerManager().ClearTimer(AutoCardTimer);
+            FPlatformMisc::RequestExit(false);
+            return;
+        }
+        Hud->CloseCard();
+        return;
+    }
+    LastAutoCard = Name;
+    const std::string Path = GetReviewShotFolder() + "QA_auto_" + Name + ".png";
+    std::error_code Ignored;
+    std::filesystem::create_directories(GetReviewShotFolder(), Ignored);
+    FScreenshotRequest::RequestScreenshot(Path, true);
+    UE_LOG(LogVantorell, Display, "Tarjetas automaticas: %s en pantalla (captura %s)", Name.c_str(), Path.c_str());
 }
 
 void AVlGameMode::AimFirstAntenna()
@@ -679,9 +731,13 @@ void AVlGameMode::OpenTourCard(const std::string& CardName)
 {
     // Cards belong to the in-chapter display and pages to the main menu's; a level without either
     // opens nothing.
-    const APlayerController* Player = UGameplayStatics::GetPlayerController(this, 0);
+    const APlayerController* Player = GetWorld()->GetFirstPlayerController();
     AHUD* Display = Player != nullptr ? Player->GetHUD() : nullptr;
-    if (AVlMenuHUD* Menu = Cast<AVlMenuHUD>(Display))
+    if (AVlHUD* Hud = Cast<AVlHUD>(Display))
+    {
+        Hud->OpenCardByName(CardName);
+    }
+    else if (AVlMenuHUD* Menu = Cast<AVlMenuHUD>(Display))
     {
         Menu->OpenPage(CardName);
     }

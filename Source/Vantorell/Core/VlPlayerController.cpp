@@ -51,17 +51,38 @@ const FName DriveStepAction{"conducir_revu"};
 const FName DriveAndLookTarget{"REVU"};
 const FName VisorStepAction{"visor"};
 
-// ----- The display's side of the keys. The in-chapter display answers these; until it does, the
-// controller behaves as in a map without one (nothing modal, no key taken).
-bool DisplayIsModal(AHUD* /*Hud*/) { return false; }
-bool DisplayTakesInteractKey(AHUD* /*Hud*/) { return false; }
-bool DisplayTakesSkipKey(AHUD* /*Hud*/) { return false; }
-void DisplayShowNextHint(AHUD* /*Hud*/) {}
-void DisplayToggleNotebook(AHUD* /*Hud*/) {}
-void DisplayToggleMailbox(AHUD* /*Hud*/) {}
-void DisplayNavigate(AHUD* /*Hud*/, const FVector2D& /*Value*/) {}
-void DisplayAccept(AHUD* /*Hud*/) {}
-void DisplayBack(AHUD* /*Hud*/) {}
+// ----- The display's side of the keys: the in-chapter display answers them (IVlHudKeys); a map
+// without one behaves as if nothing were modal and no key were taken.
+IVlHudKeys* KeysOf(AHUD* Hud) { return dynamic_cast<IVlHudKeys*>(Hud); }
+bool DisplayIsModal(AHUD* Hud)
+{
+    const IVlHudKeys* Keys = KeysOf(Hud);
+    return Keys != nullptr && Keys->IsInterfaceModal();
+}
+bool DisplayTakesInteractKey(AHUD* Hud)
+{
+    IVlHudKeys* Keys = KeysOf(Hud);
+    return Keys != nullptr && Keys->HandleInteractKey();
+}
+bool DisplayTakesSkipKey(AHUD* Hud)
+{
+    IVlHudKeys* Keys = KeysOf(Hud);
+    return Keys != nullptr && Keys->HandleSkipKey();
+}
+template <typename F>
+void WithDisplay(AHUD* Hud, F&& Call)
+{
+    if (IVlHudKeys* Keys = KeysOf(Hud))
+    {
+        Call(*Keys);
+    }
+}
+void DisplayShowNextHint(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.ShowNextHint(); }); }
+void DisplayToggleNotebook(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.ToggleNotebook(); }); }
+void DisplayToggleMailbox(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.ToggleMailbox(); }); }
+void DisplayNavigate(AHUD* Hud, const FVector2D& Value) { WithDisplay(Hud, [&Value](IVlHudKeys& Keys) { Keys.Navigate(Value); }); }
+void DisplayAccept(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.Accept(); }); }
+void DisplayBack(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.Back(); }); }
 
 FVector RootLocationOf(const AActor& Actor)
 {

@@ -35,12 +35,13 @@
 #include "Platform/World/PlayerController.h"
 #include "Platform/World/PropertyTable.h"
 #include "Vantorell/Core/VlControlMode.h"
+#include "Vantorell/UI/VlHudControls.h"
 
 class AVlBaseAntenna;
 class AVlRevuPawn;
 class UVlInteractableComponent;
 
-class AVlPlayerController : public APlayerController
+class AVlPlayerController : public APlayerController, public IVlPauseOwner
 {
     VL_OBJECT_BODY(AVlPlayerController, APlayerController)
 public:
@@ -82,7 +83,7 @@ public:
     EVlControlMode GetControlMode() const { return ControlMode; }
     // An antenna is being aimed and is still there.
     bool IsAiming() const { return AimAntenna.IsValid(); }
-    bool IsGamePausedByPlayer() const { return bPausedByPlayer; }
+    bool IsGamePausedByPlayer() const override { return bPausedByPlayer; }
     // The move action's last value: X right (turn, strafe, azimuth), Y forward (drive, walk, elevation).
     FVector2D GetMoveInput() const { return MoveInput; }
     bool IsFineAimHeld() const { return bFineAim; }
@@ -90,7 +91,7 @@ public:
     // ----- Operations
 
     // Pauses or resumes the game and the mission clock together; the mode follows at once.
-    void TogglePause();
+    void TogglePause() override;
     // Enters aiming with Antenna, or leaves aiming with null. The rover is stopped either way.
     void SetAimAntenna(AVlBaseAntenna* Antenna);
     // The antenna waits to be aimed and its aiming challenge is open.

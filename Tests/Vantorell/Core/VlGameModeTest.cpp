@@ -34,6 +34,7 @@
 #include "Vantorell/Narrative/VlChapterRegistry.h"
 #include "Vantorell/Narrative/VlChapterScript.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/UI/VlHUD.h"
 
 #include <gtest/gtest.h>
 
@@ -668,6 +669,57 @@ TEST_F(VlGameModeTest, TourThatStaysKeepsTheRunGoingAndWorksWithoutAChapter)
     EXPECT_TRUE(FScreenshotRequest::ShouldShowUI());
     EXPECT_TRUE(Log.Contains("VL_TOUR fin"));
     EXPECT_FALSE(FFrameLoop::Get().IsExitRequested());
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
+}
+
+TEST_F(VlGameModeTest, AutomaticCardsPhotographEachEndOfChapterCardThenCloseIt)
+{
+    VlGameClasses::Register();
+    FScreenshotRequest::Reset();
+    // As if a viewport drew the frames: without one a request would end at once.
+    FScreenshotRequest::SetDrawingViewportOpen(true);
+    StartLevel("VlSaltarA=fin -VlAutoTarjetas");
+    ASSERT_TRUE(Story()->IsChapterFinished("gm_cap_a"));
+    const AVlHUD* Hud = Cast<AVlHUD>(World->GetFirstPlayerController()->GetHUD());
+    ASSERT_NE(Hud, nullptr) << "the chapter levels show the game's display";
+    const std::string Folder = AVlGameMode::GetReviewShotFolder();
+
+    // A step every 4 s: show and photograph, then close, for each card in turn.
+    const struct
+    {
+        EVlHudCard Card;
+        const char* Shot;
+    } Steps[] = {
+        {EVlHudCard::FinCapitulo, "QA_auto_fin_cap12.png"},
+        {EVlHudCard::Transicion, "QA_auto_fin_cap12.png"},
+        {EVlHudCard::Transicion, "QA_auto_transicion.png"},
+    };
+    Frames(10);
+    for (const auto& Step : Steps)
+    {
+        Frames(240);
+        EXPECT_EQ(Hud->Card, Step.Card) << Step.Shot;
+        EXPECT_EQ(FScreenshotRequest::GetFilename(), Folder + Step.Shot);
+        EXPECT_TRUE(FScreenshotRequest::ShouldShowUI()) << "the cards are photographed with the display";
+    }
+    EXPECT_TRUE(Log.Contains("Tarjetas automaticas: fin_cap12 en pantalla (captura " + Folder + "QA_auto_fin_cap12.png)",
+                             ELogVerbosity::Display));
+    EXPECT_TRUE(Log.Contains("Tarjetas automaticas: se cierra fin_cap12", ELogVerbosity::Display));
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
+}
+
+TEST_F(VlGameModeTest, TourShotsOpenTheDisplaysCardNamedByTheirTag)
+{
+    VlGameClasses::Register();
+    ExtraActors = [](UWorld& Level) { PlaceCamera(Level, {"QA_c12_buzon", "HUD:Buzon"}); };
+    FScreenshotRequest::SetDrawingViewportOpen(true);
+    StartLevel("VlTour=c12 VlTourWarmup=0 VlTourHold=1 -VlTourStay", {}, FName());
+    const AVlHUD* Hud = Cast<AVlHUD>(World->GetFirstPlayerController()->GetHUD());
+    ASSERT_NE(Hud, nullptr);
+    Frames(10);
+    EXPECT_EQ(Hud->Card, EVlHudCard::Buzon);
     FScreenshotRequest::Reset();
     FScreenshotRequest::SetDrawingViewportOpen(false);
 }

@@ -4,6 +4,7 @@
 #include "Vantorell/Core/VlPlayerTestWorld.h"
 
 #include "Platform/Input/Key.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Narrative/VlDialogueLine.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
@@ -331,4 +332,29 @@ TEST_F(VlPlayerDrivesRoverTest, AimingStopsTheRoverAndLeavingItReturnsToDriving)
     Tap(EKeys::P);
     EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Revu);
     EXPECT_FALSE(Player->IsGamePausedByPlayer());
+}
+
+namespace
+{
+class VlPlayerWalksCrewTest : public VlPlayerTestWorld
+{
+protected:
+    VlPlayerWalksCrewTest() : VlPlayerTestWorld(AVlCrewCharacter::StaticClass()) {}
+};
+} // namespace
+
+TEST_F(VlPlayerWalksCrewTest, TheCrewMemberWalksWithTheWalkingContextAndLooksWithinItsLimit)
+{
+    ASSERT_NE(Cast<AVlCrewCharacter>(Player->GetPawn()), nullptr);
+    EXPECT_EQ(Player->GetControlMode(), EVlControlMode::Tripulante);
+    EXPECT_EQ(PriorityOf(Player->ContextCrew.get()), 1);
+    EXPECT_EQ(PriorityOf(Player->ContextRevu.get()), -1);
+    Frame(Press(EKeys::LeftShift));
+    EXPECT_FALSE(Player->IsFineAimHeld()) << "no fine aiming on foot";
+    Frame(Release(EKeys::LeftShift));
+
+    const double StartYaw = Player->GetControlRotation().Yaw;
+    Frame([](FVlScriptedInput& S) { S.MoveMouse(100, 1000); });
+    EXPECT_GT(std::abs(FRotator::NormalizeAxis(Player->GetControlRotation().Yaw - StartYaw)), 5.0);
+    EXPECT_NEAR(Player->GetControlRotation().Pitch, 85.0, 0.01);
 }

@@ -3,6 +3,7 @@
 // Set VL_UI_SHOT_DIR to keep the pictures.
 
 #include "VlMenuTestGame.h"
+#include "VlShotChecks.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Render/PngFile.h"
@@ -10,7 +11,6 @@
 #include "Platform/SaveGame/SaveGameStore.h"
 #include "Platform/UI/SButton.h"
 #include "Support/VlTempTree.h"
-#include "Support/VlTextLayoutChecks.h"
 #include "Vantorell/Core/VlSaveGame.h"
 
 #include <cstdlib>
@@ -64,19 +64,15 @@ TEST(SVlMainMenuShot, EveryPageReadsCleanlyAtBothWindowSizes)
             FScreenshotRequest::RequestScreenshot(Path, true);
             Run.Frames(1);
 
-            const FSlateRect Window(0, 0, static_cast<float>(Size.Width), static_cast<float>(Size.Height));
-            EXPECT_GE(VlTextLayoutChecks::ExpectTextsReadable(Run.GetClient().GetViewport().GetInterfaceElements(), Window, Name),
-                      4u);
+            VlShotChecks::ExpectTextsReadable(Run.GetClient().GetViewport().GetInterfaceElements(), Name,
+                                              static_cast<float>(Size.Width), static_cast<float>(Size.Height), 4);
             for (const auto& Button : Run.Menu()->GetButtons())
             {
                 const std::optional<FGeometry> Geometry = FSlateApplication::Get().FindWidgetGeometry(Button);
                 ASSERT_TRUE(Geometry.has_value()) << Name;
                 EXPECT_LE(Geometry->GetRenderRect().Right, BandWidth) << Name << ": a button leaves the band";
             }
-            FVlImage Image;
-            ASSERT_TRUE(VlPng::Read(Path, Image)) << Path;
-            EXPECT_EQ(Image.Width, Size.Width);
-            EXPECT_EQ(Image.Height, Size.Height);
+            VlShotChecks::ExpectPicture(Path, Size.Width, Size.Height, 2);
         }
     }
 }

@@ -3,7 +3,7 @@
 // and no text over another. Set VL_UI_SHOT_DIR to keep the pictures.
 
 #include "Platform/UI/UiTestFixture.h"
-#include "Support/VlTextLayoutChecks.h"
+#include "VlShotChecks.h"
 
 #include "Platform/Render/PngFile.h"
 #include "Platform/Render/ScreenshotRequest.h"
@@ -26,7 +26,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr FLinearColor Backdrop(0.05f, 0.04f, 0.035f, 1);
-
 class BoardsShot : public UiTest
 {
 protected:
@@ -65,25 +64,11 @@ protected:
         Viewport.BeginFrame();
         App().Tick(1.0f / 60.0f);
         App().Paint(Viewport.GetInterfaceElements());
-        CheckTexts(Viewport.GetInterfaceElements(), Name);
+        VlShotChecks::ExpectTextsReadable(Viewport.GetInterfaceElements(), Name, 1600, 900, 9);
         const std::string Path = (Folder / Name).string();
         FScreenshotRequest::RequestScreenshot(Path, true);
         Viewport.EndFrame();
-        FVlImage Image;
-        ASSERT_TRUE(VlPng::Read(Path, Image)) << Path;
-        EXPECT_EQ(Image.Width, 1600);
-        EXPECT_EQ(Image.Height, 900);
-        std::set<uint32_t> Colours;
-        for (const FColor& P : Image.Pixels)
-        {
-            Colours.insert(P.R << 16 | P.G << 8 | P.B);
-        }
-        EXPECT_GT(Colours.size(), 40u) << Name << ": the frame is blank";
-    }
-
-    static void CheckTexts(const FSlateWindowElementList& List, const std::string& Name)
-    {
-        EXPECT_GT(VlTextLayoutChecks::ExpectTextsReadable(List, FSlateRect(0, 0, 1600, 900), Name), 8u) << Name;
+        VlShotChecks::ExpectPicture(Path, 1600, 900, 40);
     }
 
     FVlViewport Viewport;

@@ -1,0 +1,248 @@
+#pragma once
+
+// AVlHUD: the display of the chapter maps, and the only owner of what the player sees in a chapter
+// apart from the world: which card is open, the pause menu's row, the toast, the work on the active
+// challenge and the open station.
+//
+// Life: the game mode spawns it with the player's controller when a chapter map loads. Begin-play
+// builds its widget layers once, puts them into the game viewport at z-order 10 and binds the nine
+// service events it follows; every frame (also while paused) it resynchronises the challenge state
+// and updates what the visor shows; end-play removes its layers and its bindings. A travel ends it
+// with its world: nothing of the display outlives the map.
+//
+// Who calls it: the player controller through IVlHudKeys (VlHudControls.h), the habitat stations
+// through OpenStation, the game mode's review tools and the shot runner through ShowCard,
+// CloseCard and OpenCardByName, and its own widgets. It changes the game only through operations
+// of the services, of the flow between maps, of the chapter-24 play logic, and of the controller
+// (IVlPauseOwner) and the pawns (their ApplySettings). It never caches a service: each operation
+// looks up the one it needs and does nothing, or falls back, without it.
+//
+// Widgets keep no game state: they read this actor through weak pointers and find it gone during
+// teardown.
+
+#include "Platform/Core/Name.h"
+#include "Platform/Core/Text.h"
+#include "Platform/Core/Vector2D.h"
+#include "Platform/World/HUD.h"
+#include "Vantorell/Core/VlSettings.h"
+#include "Vantorell/Education/VlChallengeInstance.h"
+#include "Vantorell/UI/VlHudCard.h"
+#include "Vantorell/UI/VlHudControls.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class IVlHudStation;
+class SOverlay;
+class SVlFinalBoard;
+class SVlHudPlainCanvas;
+class SVlHudChallengeView;
+class SVlHudStationView;
+class SVlNotebook;
+class SVlResourceBoard;
+struct FVlDialogueLine;
+struct FVlChallengeVariant;
+
+class AVlHUD : public AHUD, public IVlHudKeys
+{
+    VL_OBJECT_BODY(AVlHUD, AHUD)
+public:
+    // Seconds a toast shows; it fades over the last one.
+    static constexpr float ToastSeconds = 3.5f;
+    // Mission minutes an advance with a reason must reach before it is announced.
+    static constexpr double TimeToastMinMinutes = 0.5;
+    // The navigation axis counts beyond this deflection.
+    static constexpr float NavigateDeadZone = 0.5f;
+    // Pixels the notebook and the final board scroll per navigation step.
+    static constexpr float ScrollStep = 60.0f;
+    // The close-up blends in over this long and back to the pawn over the other.
+    static constexpr float ContemplationBlendInSeconds = 1.5f;
+    static constexpr float ContemplationBlendOutSeconds = 1.0f;
+    // Where the overlay sits among the viewport's layers: above the game view.
+    static constexpr int32_t OverlayZOrder = 10;
+    static constexpr int32_t PauseRowCount = 18;
+
+    AVlHUD();
+
+    // ----- Challenge work (the challenge panel writes some of these)
+    std::string ChallengeAnswerText;
+    FText ChallengeFeedback;
+    bool bChallengeFeedbackCorrect = false;
+    // Hints taken, in order, without repeats.
+    std::vector<FText> ChallengeHints;
+    FText ChallengeHelpText;
+    // Rows of the panel first, then its four buttons.
+    int32_t ChallengeCursor = 0;
+    // The ordering card under the cursor is picked up.
+    bool bChallengeHolding = false;
+
+    // ----- Station panel
+    int32_t StationCursor = 0;
+    FText StationFeedback;
+    bool bStationFeedbackOk = true;
+    // On the task board, the outside trip waits for calm space weather.
+    bool bEvaWait = true;
+    // Washes being planned at the washing station.
+    int32_t WashCount = 1;
+
+    // The challenge may be worked here: it needs no station, or its station was opened.
+    bool bChallengeAtStation = false;
+    // -1 for none.
+    int32_t ChallengeChoice = -1;
+    // Bits 0, 1, 2: the calibration standards measured.
+    int32_t CalibrationStandardsMeasured = 0;
+    bool bCalibrationLineDrawn = false;
+    bool bCalibrationSampleMeasured = false;
+
+    // ----- Visor state read by the canvas (the part kept so far)
+    bool bVisorValid = false;
+    bool bVisorOn = false;
+    bool bContemplating = false;
+    FText ToastText;
+    // 1 while the toast shows fully, down to 0 over its last second.
+    float ToastAlpha = 0.0f;
+
+    EVlHudCard Card = EVlHudCard::Ninguna;
+    // A contemplation cue is in force: interact and skip end it.
+    bool bContemplationCue = false;
+    // A camera tour runs without the visor.
+    bool bTourHidesVisor = false;
+
+    bool bShowWorkedExample = false;
+    // The option indices in the player's current order.
+    std::vector<int32_t> ChallengeOrder;
+    // The challenge the members were last reset for.
+    FName TrackedChallengeId;
+    int32_t TrackedChallengeSeed = 0;
+
+    // Never reset when the menu opens or closes.
+    int32_t PauseRow = 0;
+    float ToastSecondsLeft = 0.0f;
+    FText ToastMessage;
+
+    // ----- Engine side
+    void BeginPlay() override;
+    void EndPlay(EEndPlayReason Reason) override;
+    // The challenge resynchronisation, then the visor update.
+    void Tick(float DeltaSeconds) override;
+
+    // ----- Cards and stations
+    // Plays the opening sound for a new card other than Final; refreshes the notebook or the final
+    // board when they open.
+    void ShowCard(EVlHudCard NewCard);
+    // Closes the open card with its follow-up: Tierra sets "c12_respuesta_vista", FinCapitulo gives
+    // way to Transicion, Transicion travels to chapter 24, Final to the menu.
+    void CloseCard();
+    // "Tablero", "Cuaderno", "Final", "Transicion", "Buzon", "Pausa", "Estacion=<id>"; empty or
+    // "Ninguna" closes. Without case; anything else does nothing.
+    void OpenCardByName(const std::string& Name);
+    // A habitat station the player used (an actor implementing IVlHudStation); null or another
+    // actor does nothing.
+    void OpenStation(AActor* Station);
+    void CloseStation();
+    AActor* GetCurrentStation() const { return CurrentStation.Get(); }
+    void SetContemplationView(bool bOn);
+    bool IsContemplationView() const { return bContemplationView; }
+
+    // ----- Keys (IVlHudKeys)
+    void Accept() override;
+    void Back() override;
+    void Navigate(const FVector2D& Value) override;
+    bool HandleInteractKey() override;
+    bool HandleSkipKey() override;
+    void ToggleMailbox() override;
+    void ToggleNotebook() override;
+    void ShowNextHint() override;
+    bool IsInterfaceModal() const override;
+
+    // The owning controller's pause flag; false without a controller that owns the pause.
+    bool IsPauseMenuOpen() const;
+    // The owning controller as the owner of the pause, or null.
+    IVlPauseOwner* GetPauseOwner() const;
+    // Passes the current settings to the controlled pawn when it follows them.
+    void ApplySettingsToPawn();
+
+    // ----- Pause menu and toasts
+    // The eighteen rows with the current settings, built afresh on each call.
+    std::vector<FText> GetPauseMenuRows() const;
+    // One of them; empty outside 0..PauseRowCount-1.
+    FText GetPauseMenuRow(int32_t Index) const;
+    // Direction 0 is the accept key, -1 and +1 left and right.
+    void ActivatePauseRow(int32_t Index, int32_t Direction);
+    // Replaces the toast at once (no queue) and shows it for ToastSeconds.
+    void ShowToast(const FText& Text);
+
+    // ----- The active challenge (neutral values without the education service)
+    bool HasActiveChallenge() const;
+    FVlChallengeInstance GetActiveChallenge() const;
+    FVlChallengeVariant GetActiveChallengeVariant() const;
+    // The definition's title; the id as text without a definition.
+    FText GetChallengeTitle() const;
+    int32_t GetChallengeAttempts() const;
+    bool IsChallengeHelpAvailable() const;
+    // The station the player must walk to before the challenge takes keys; None otherwise.
+    FName GetGoToStationId() const;
+    // The challenge panel takes the accept, back and navigation keys.
+    bool IsChallengePanelActive() const;
+    // The challenge panel shows (visor on, no card, no pause menu).
+    bool IsChallengePanelVisible() const;
+    // Whether the current answer may be sent; OutMessage says why not (may stay empty).
+    bool PrecheckChallengeAnswer(FText& OutMessage) const;
+    // "m:ss" of mission time, rounded up to the second, never negative.
+    static FText FormatMissionDuration(double Seconds);
+    void SubmitChallengeAnswer();
+    void RequestChallengeHelp();
+    // Swaps the entries Index and Index + Delta of the order and moves the cursor along.
+    void MoveOrderEntry(int32_t Index, int32_t Delta);
+    void RefreshChallengePanel();
+
+    // ----- Service events (bound in begin-play)
+    void HandleAnswer(const FVlChallengeResult& Result);
+    void HandleChallengeStarted(const FVlChallengeInstance& Instance);
+    void HandleChapterFinished(FName ChapterId);
+    void HandleCue(FName CueType, FName Param);
+    void HandleHelp(const FText& Text, bool bFromEarth);
+    void HandleLine(const FVlDialogueLine& Line);
+    void HandleSettingsChanged(const FVlSettings& Settings);
+    void HandleSolRestarted(int32_t Sol, const FText& Hint);
+    void HandleTimeAdvanced(double FromSeconds, double ToSeconds, const FText& Reason);
+
+    // ----- Widgets (null before begin-play and after end-play)
+    const std::shared_ptr<SOverlay>& GetOverlay() const { return Overlay; }
+    const std::shared_ptr<SVlHudPlainCanvas>& GetCanvas() const { return HudCanvas; }
+    const std::shared_ptr<SVlHudChallengeView>& GetChallengePanel() const { return ChallengePanel; }
+    const std::shared_ptr<SVlHudStationView>& GetStationPanel() const { return StationPanel; }
+    const std::shared_ptr<SVlResourceBoard>& GetResourceBoard() const { return ResourceBoard; }
+    const std::shared_ptr<SVlNotebook>& GetNotebook() const { return Notebook; }
+    const std::shared_ptr<SVlFinalBoard>& GetFinalBoard() const { return FinalBoard; }
+
+protected:
+    // The interface sound of Kind (0 focus, 1 confirm, 2 cancel, 3 error, 4 hint, 5 and 6 the tablet
+    // opening and closing) through the audio director.
+    void PlayUiSound(uint8_t Kind) const;
+
+private:
+    void BuildWidgets();
+    void BindServiceEvents();
+    void UnbindServiceEvents();
+    // Steps 1-4 of using a station, shared with the review tools' "Estacion=<id>".
+    void OpenStationPage(AActor* Station, const IVlHudStation& StationSide);
+    // Resets the challenge members when the active challenge is not the one they were reset for.
+    void ResyncChallenge();
+    // The visor's per-frame update; for now its last step, the toast's countdown and fade.
+    void UpdateVisor(float DeltaSeconds);
+    void RefreshNotebook();
+    void RefreshFinalBoard();
+    void RebuildStationPanel();
+
+    std::shared_ptr<SOverlay> Overlay;
+    std::shared_ptr<SVlHudPlainCanvas> HudCanvas;
+    std::shared_ptr<SVlHudChallengeView> ChallengePanel;
+    std::shared_ptr<SVlHudStationView> StationPanel;
+    std::shared_ptr<SVlResourceBoard> ResourceBoard;
+    std::shared_ptr<SVlNotebook> Notebook;
+    std::shared_ptr<SVlFinalBoard> FinalBoard;
+    TWeakObjectPtr<AActor> CurrentStation;
+    bool bContemplationView = false;
+};

@@ -1,0 +1,87 @@
+// The display drawn offscreen at 1600 × 900 through the game's screenshot request: the pause menu,
+// a toast over the visor, a card and the challenge panel. Each frame is checked by what it draws:
+// every text inside the window and no text over another. Set VL_UI_SHOT_DIR to keep the pictures.
+
+#include "VlHudTestGame.h"
+#include "VlShotChecks.h"
+
+#include "Platform/Render/ScreenshotRequest.h"
+#include "Vantorell/Education/VlEducationSubsystem.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class VlHudShot : public VlHudGameTest
+{
+protected:
+    EVlViewportKind ViewportKind() const override { return EVlViewportKind::Offscreen; }
+
+    void SetUp() override
+    {
+        FScreenshotRequest::Reset();
+        const char* Keep = std::getenv("VL_UI_SHOT_DIR");
+        bKeep = Keep != nullptr && *Keep != '\0';
+        Folder = bKeep ? fs::path(Keep) : fs::temp_directory_path() / ("vl_hud_" + std::to_string(::getpid()));
+        fs::create_directories(Folder);
+        VlHudGameTest::SetUp();
+        Client.GetViewport().SetClearColor(FLinearColor(0.05f, 0.04f, 0.035f, 1));
+    }
+
+    void TearDown() override
+    {
+        FScreenshotRequest::Reset();
+        VlHudGameTest::TearDown();
+        if (!bKeep)
+        {
+            fs::remove_all(Folder);
+        }
+    }
+
+    // Draws a frame through the screenshot request and checks it; Expected must be drawn.
+    void Shoot(const std::string& Name, const std::vector<std::string>& Expected)
+    {
+        const std::string Path = (Folder / (Name + ".png")).string();
+        FScreenshotRequest::RequestScreenshot(Path, true);
+        Frame();
+        const FSlateWindowElementList& List = Client.GetViewport().GetInterfaceElements();
+        for (const std::string& Text : Expected)
+        {
+            EXPECT_FALSE(List.FindTexts(Text).empty()) << Name << ": \"" << Text << "\" is not drawn";
+        }
+        VlShotChecks::ExpectTextsReadable(List, Name, 1600, 900, Expected.size());
+        VlShotChecks::ExpectPicture(Path, 1600, 900, 20);
+    }
+
+    bool bKeep = false;
+    fs::path Folder;
+};
+} // namespace
+
+TEST_F(VlHudShot, PauseMenuToastCardAndChallengeAsThePlayerSeesThem)
+{
+    ASSERT_EQ(Client.GetViewport().GetKind(), EVlViewportKind::Offscreen)
+        << "offscreen OpenGL (EGL with Mesa) is needed on every machine that runs the tests";
+
+    Tap(EKeys::Escape);
+    Tap(EKeys::Down, 4);
+    Shoot("hud_pausa", {"Pausa", "Seguir", "Salir del juego"});
+
+    Tap(EKeys::Escape);
+    Service<UVlMissionClock>()->AdvanceBy(1800.0, FText::FromString("Lavado del regolito"));
+    Shoot("hud_aviso", {"+30 min de misión · Lavado del regolito"});
+
+    Hud()->OpenCardByName("Transicion");
+    Shoot("hud_tarjeta", {"Soles 1–17", "E · continuar"});
+    Hud()->CloseStation();
+    Hud()->Card = EVlHudCard::Ninguna;
+
+    ASSERT_TRUE(Service<UVlEducationSubsystem>()->StartChallengeAtLevel("ordenar_mensajes", EVlAcademicLevel::Cadete, 3));
+    Hud()->Accept();
+    Hud()->Navigate({0.0, -1.0});
+    Shoot("hud_reto", {"Comprobar"});
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// Checks of an interface frame as the player would read it: every text that shows lies inside the
+// window and covers no other, and the saved picture has the window's size and is not blank.
+
+#include "Platform/Render/PngFile.h"
+#include "Platform/Render/WindowElementList.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace VlShotChecks
+{
+// Line boxes include the font's leading: a line set right under another shares a few pixels of its
+// box without any glyph touching.
+inline constexpr float Leading = 4.0f;
+
+inline bool IsShadow(const FSlateDrawElement& Element)
+{
+    return Element.Color.R == 0.0f && Element.Color.G == 0.0f && Element.Color.B == 0.0f;
+}
+
+// The part of each text that shows (inside its clip) lies in the window and covers no other; at
+// least MinTexts texts show.
+inline void ExpectTextsReadable(const FSlateWindowElementList& List, const std::string& Name, float Width, float Height,
+                                size_t MinTexts)
+{
+    const FSlateRect Window(0, 0, Width, Height);
+    std::vector<std::pair<FSlateRect, std::string>> Shown;
+    for (const FSlateDrawElement* Element : List.FindTexts(""))
+    {
+        const FSlateRect Visible = Element->Rect.IntersectionWith(Element->ClipRect);
+        if (IsShadow(*Element) || Visible.IsEmpty())
+        {
+            continue; // a shadow, or scrolled out of view
+        }
+        EXPECT_TRUE(Window.IntersectionWith(Visible) == Visible) << Name << ": \"" << Element->Text << "\" leaves the window";
+        Shown.emplace_back(Visible, Element->Text);
+    }
+    EXPECT_GE(Shown.size(), MinTexts) << Name;
+    for (size_t A = 0; A < Shown.size(); ++A)
+    {
+        for (size_t B = A + 1; B < Shown.size(); ++B)
+        {
+            const FSlateRect Both = Shown[A].first.IntersectionWith(Shown[B].first);
+            EXPECT_TRUE(Both.Right - Both.Left < 0.5f || Both.Bottom - Both.Top < Leading)
+                << Name << ": \"" << Shown[A].second << "\" over \"" << Shown[B].second << "\"";
+        }
+    }
+}
+
+// The PNG at Path is Width × Height with more than MinColours colours.
+inline void ExpectPicture(const std::string& Path, int32_t Width, int32_t Height, size_t MinColours)
+{
+    FVlImage Image;
+    ASSERT_TRUE(VlPng::Read(Path, Image)) << Path;
+    EXPECT_EQ(Image.Width, Width);
+    EXPECT_EQ(Image.Height, Height);
+    std::set<uint32_t> Colours;
+    for (const FColor& P : Image.Pixels)
+    {
+        Colours.insert(P.R << 16 | P.G << 8 | P.B);
+    }
+    EXPECT_GT(Colours.size(), MinColours) << Path << ": the frame is blank";
+}
+} // namespace VlShotChecks
