@@ -156,6 +156,7 @@ void DrawChapterLikeFrame(benchmark::State& State, bool bProfile)
         for (int32_t P = 0; P < FVlPassTimes::Count; ++P)
         {
             Sum.Milliseconds[P] += Renderer.GetPassTimes().Milliseconds[P];
+            Sum.CpuMilliseconds[P] += Renderer.GetPassTimes().CpuMilliseconds[P];
         }
     }
     // Work of all threads (the rasteriser's included), steadier than wall time on a busy machine.
@@ -169,6 +170,7 @@ void DrawChapterLikeFrame(benchmark::State& State, bool bProfile)
         for (int32_t P = 0; P < FVlPassTimes::Count; ++P)
         {
             State.counters[std::string("ms_") + FVlPassTimes::Name(P)] = Sum.Milliseconds[P] / State.iterations();
+            State.counters[std::string("cpu_ms_") + FVlPassTimes::Name(P)] = Sum.CpuMilliseconds[P] / State.iterations();
         }
     }
     Renderer.Shutdown();

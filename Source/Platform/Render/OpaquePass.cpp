@@ -11,7 +11,7 @@
 
 namespace
 {
-const char* const Fragment = R"(#version 450 core
+const char* const Fragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vBase;
@@ -24,7 +24,6 @@ uniform vec3 uSunLux;
 uniform int uSunShadow;
 uniform sampler2DShadow uStillShadowMap;
 uniform mat4 uStillShadowMatrix;
-uniform int uMovingShadow;
 uniform sampler2DShadow uMovingShadowMap;
 uniform mat4 uMovingShadowMatrix;
 uniform int uLightCount;
@@ -78,12 +77,12 @@ void main()
         // Offset along the normal, scaled with distance, against acne on large faces.
         vec3 P = vWorld + N * (2.0 + 0.002 * length(uEye - vWorld));
         Shadow = ShadowTaps(uStillShadowMap, uStillShadowMatrix, P);
-        if (uMovingShadow == 1)
-        {
-            Shadow *= ShadowTaps(uMovingShadowMap, uMovingShadowMatrix, P);
-        }
+#ifdef MOVING_SHADOW
+        Shadow *= ShadowTaps(uMovingShadowMap, uMovingShadowMatrix, P);
+#endif
     }
     vec3 L = Reflected(Albedo, vBase.a, N, V, uToSun, uSunLux * Shadow);
+#ifdef LOCAL_LIGHTS
     for (int I = 0; I < uLightCount; ++I)
     {
         vec3 ToLight = uLightPosition[I].xyz - vWorld;
@@ -100,6 +99,7 @@ void main()
         }
         L += Reflected(Albedo, vBase.a, N, V, Dir, uLightColor[I].rgb * (Falloff * Cone / (Metres * Metres)));
     }
+#endif
     L += Albedo * vAmbient + vEmissive.rgb;
     Color = vec4(L, 1.0);
 }
@@ -108,15 +108,28 @@ void main()
 
 bool FVlOpaquePass::Initialize()
 {
-    return Program.Build("opaque", VlMeshGlsl::Vertex(true).c_str(), Fragment);
+    const std::string Vertex = VlMeshGlsl::Vertex(true);
+    for (int32_t Features = 0; Features < VariantCount; ++Features)
+    {
+        const std::string Source = std::string("#version 450 core\n") + (Features & LocalLights ? "#define LOCAL_LIGHTS 1\n" : "") +
+                                   (Features & MovingShadow ? "#define MOVING_SHADOW 1\n" : "") + Fragment;
+        if (!Programs[static_cast<size_t>(Features)].Build("opaque", Vertex.c_str(), Source.c_str()))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FVlOpaquePass::Destroy()
 {
-    Program.Destroy();
+    for (FVlGlProgram& Program : Programs)
+    {
+        Program.Destroy();
+    }
 }
 
-void FVlOpaquePass::SetLightUniforms(const FVlSceneFrame& Frame)
+void FVlOpaquePass::SetLightUniforms(const FVlGlProgram& Program, const FVlSceneFrame& Frame)
 {
     const FVlRenderScene& Scene = *Frame.Scene;
     const FVlSunLight& Sun = Scene.Sun;
@@ -171,11 +184,12 @@ void FVlOpaquePass::Draw(const FVlSceneFrame& Frame)
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
 
+    const int32_t Features = (Frame.Scene->LocalLights.empty() ? 0 : LocalLights) | (Frame.bMovingShadow ? MovingShadow : 0);
+    const FVlGlProgram& Program = Programs[static_cast<size_t>(Features)];
     Program.Use();
     Program.SetMat4("uViewProjection", Frame.ViewProjection.Data());
-    SetLightUniforms(Frame);
+    SetLightUniforms(Program, Frame);
     Program.SetInt("uSunShadow", Frame.bSunShadow ? 1 : 0);
-    Program.SetInt("uMovingShadow", Frame.bMovingShadow ? 1 : 0);
     Program.SetMat4("uStillShadowMatrix", Frame.StillShadowMatrix.Data());
     Program.SetMat4("uMovingShadowMatrix", Frame.MovingShadowMatrix.Data());
     Program.SetInt("uStillShadowMap", 0);

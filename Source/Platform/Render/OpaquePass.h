@@ -8,6 +8,8 @@
 
 #include "Platform/Render/GlProgram.h"
 
+#include <array>
+
 struct FVlSceneFrame;
 
 class FVlOpaquePass
@@ -20,7 +22,17 @@ public:
     void Draw(const FVlSceneFrame& Frame);
 
 private:
-    void SetLightUniforms(const FVlSceneFrame& Frame);
+    // The program is built once per set of the features a frame may lack: the software rasteriser
+    // runs a branch's code even where a uniform turns it off, so an unused light loop or shadow map
+    // would still cost every pixel.
+    enum EFeature : int32_t
+    {
+        LocalLights = 1,
+        MovingShadow = 2,
+        VariantCount = 4,
+    };
 
-    FVlGlProgram Program;
+    void SetLightUniforms(const FVlGlProgram& Program, const FVlSceneFrame& Frame);
+
+    std::array<FVlGlProgram, VariantCount> Programs;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -108,7 +109,9 @@ void main()
 }
 )";
 
-const char* const FinalFragment = R"(#version 450 core
+// The picture's last pass, built twice: with depth of field and without. The software rasteriser
+// runs both sides of a branch whatever a uniform says, so the unused gather would cost every pixel.
+const char* const FinalFragment = R"(
 in vec2 vUv;
 flat in float vExposure;
 out vec4 Color;
@@ -125,7 +128,7 @@ uniform float uGrain;
 uniform float uAspect;
 uniform uint uFrame;
 uniform vec3 uTint;
-// Depth of field: on when uDofFocusCm > 0; circle of confusion in output pixels per unit.
+// Depth of field: circle of confusion in output pixels per unit.
 uniform float uDofFocusCm;
 uniform float uDofScale;
 uniform float uNearCm;
@@ -160,7 +163,7 @@ void main()
         C.r = texture(uScene, vUv + Offset).r;
         C.b = texture(uScene, vUv - Offset).b;
     }
-    if (uDofFocusCm > 0.0)
+#ifdef DEPTH_OF_FIELD
     {
         float Ndc = texture(uSceneDepth, vUv).r * 2.0 - 1.0;
         float Distance = Ndc < 1.0 ? 2.0 * uNearCm / (1.0 - Ndc) : 1e9;
@@ -178,6 +181,7 @@ void main()
             C = mix(C, Sum / 12.0, clamp(Radius - 0.75, 0.0, 1.0));
         }
     }
+#endif
     C *= vExposure;
     if (uBloomIntensity > 0.0)
     {
@@ -201,6 +205,11 @@ void main()
 }
 )";
 
+std::string FinalSource(bool bDepthOfField)
+{
+    return std::string("#version 450 core\n") + (bDepthOfField ? "#define DEPTH_OF_FIELD 1\n" : "") + FinalFragment;
+}
+
 void Target(const FVlTexture& T)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, T.Framebuffer);
@@ -213,7 +222,8 @@ bool FVlPostProcessPass::Initialize()
     return Downsample.Build("downsample", VlGl::FullScreenVertex, DownsampleFragment) &&
            Exposure.Build("exposure", VlGl::FullScreenVertex, ExposureFragment) &&
            Upsample.Build("upsample", VlGl::FullScreenVertex, UpsampleFragment) &&
-           Final.Build("post-process", FinalVertex, FinalFragment);
+           Final.Build("post-process", FinalVertex, FinalSource(false).c_str()) &&
+           FinalWithDepthOfField.Build("post-process with depth of field", FinalVertex, FinalSource(true).c_str());
 }
 
 void FVlPostProcessPass::Destroy()
@@ -222,6 +232,7 @@ void FVlPostProcessPass::Destroy()
     Exposure.Destroy();
     Upsample.Destroy();
     Final.Destroy();
+    FinalWithDepthOfField.Destroy();
 }
 
 void FVlPostProcessPass::Draw(FVlSceneFrame& Frame)
@@ -312,38 +323,6 @@ void FVlPostProcessPass::Composite(const FVlSceneFrame& Frame)
         glBindFramebuffer(GL_FRAMEBUFFER, Frame.OutputFramebuffer);
         glViewport(0, 0, Frame.OutputWidth, Frame.OutputHeight);
     }
-    Final.Use();
-    Final.SetFloat("uDepth", 0.0f);
-    Final.SetInt("uScene", 0);
-    Final.SetInt("uSceneDepth", 1);
-    Final.SetInt("uHalf", 2);
-    Final.SetInt("uBloom", 3);
-    Final.SetInt("uExposure", 4);
-    Final.SetInt("uOverlay", 5);
-    glBindTextureUnit(0, T.SceneColor);
-    glBindTextureUnit(1, T.SceneDepthStencil);
-    glBindTextureUnit(2, T.Bloom[0].Texture);
-    glBindTextureUnit(3, T.Bloom[1].Texture);
-    glBindTextureUnit(4, T.Exposure[static_cast<size_t>(T.CurrentExposure)].Texture);
-    glBindTextureUnit(5, T.Overlay.Texture);
-    Final.SetInt("uOverlayOn", Frame.bOutlineOverlay ? 1 : 0);
-    Final.SetFloat("uBloomIntensity", std::max(P.BloomIntensity, 0.0f));
-    Final.SetFloat("uFringe", std::max(P.SceneFringeIntensity, 0.0f));
-    Final.SetFloat("uVignette", std::clamp(P.VignetteIntensity, 0.0f, 1.0f));
-    Final.SetFloat("uGrain", std::max(P.FilmGrainIntensity, 0.0f));
-    Final.SetFloat("uAspect", float(T.Width) / float(std::max(T.Height, 1)));
-    glProgramUniform1ui(Final.Get(), Final.Location("uFrame"), static_cast<GLuint>(Frame.FrameIndex));
-    FLinearColor Tint(1, 1, 1, 1);
-    for (const FVlPostProcessBlendable& B : P.Blendables)
-    {
-        if (B.Kind == FVlPostProcessBlendable::EKind::Tint)
-        {
-            const float W = std::clamp(B.Weight, 0.0f, 1.0f);
-            Tint = FLinearColor(Tint.R * (1 - W + W * B.Color.R), Tint.G * (1 - W + W * B.Color.G), Tint.B * (1 - W + W * B.Color.B));
-        }
-    }
-    Final.SetVec3("uTint", Tint.R, Tint.G, Tint.B);
-
     // Thin lens: circle of confusion diameter c = A·f·|S − F| / (S·(F − f)) with aperture
     // A = f / N; in pixels of the scene image, radius = c / 2 / sensor width × width.
     const bool bDof = P.DepthOfFieldFstop > 0.0f && P.DepthOfFieldFstop < 32.0f && P.DepthOfFieldFocalDistanceCm > 0.0f &&
@@ -357,9 +336,42 @@ void FVlPostProcessPass::Composite(const FVlSceneFrame& Frame)
         const double ApertureMm = FocalMm / P.DepthOfFieldFstop;
         DofScale = static_cast<float>(ApertureMm * FocalMm / std::max(FocusMm - FocalMm, 1.0) * 0.5 / SensorMm * T.Width);
     }
-    Final.SetFloat("uDofFocusCm", bDof ? P.DepthOfFieldFocalDistanceCm : 0.0f);
-    Final.SetFloat("uDofScale", DofScale);
-    Final.SetFloat("uNearCm", Frame.View->NearClipCm);
+    const FVlGlProgram& Program = bDof ? FinalWithDepthOfField : Final;
+    Program.Use();
+    Program.SetFloat("uDepth", 0.0f);
+    Program.SetInt("uScene", 0);
+    Program.SetInt("uSceneDepth", 1);
+    Program.SetInt("uHalf", 2);
+    Program.SetInt("uBloom", 3);
+    Program.SetInt("uExposure", 4);
+    Program.SetInt("uOverlay", 5);
+    glBindTextureUnit(0, T.SceneColor);
+    glBindTextureUnit(1, T.SceneDepthStencil);
+    glBindTextureUnit(2, T.Bloom[0].Texture);
+    glBindTextureUnit(3, T.Bloom[1].Texture);
+    glBindTextureUnit(4, T.Exposure[static_cast<size_t>(T.CurrentExposure)].Texture);
+    glBindTextureUnit(5, T.Overlay.Texture);
+    Program.SetInt("uOverlayOn", Frame.bOutlineOverlay ? 1 : 0);
+    Program.SetFloat("uBloomIntensity", std::max(P.BloomIntensity, 0.0f));
+    Program.SetFloat("uFringe", std::max(P.SceneFringeIntensity, 0.0f));
+    Program.SetFloat("uVignette", std::clamp(P.VignetteIntensity, 0.0f, 1.0f));
+    Program.SetFloat("uGrain", std::max(P.FilmGrainIntensity, 0.0f));
+    Program.SetFloat("uAspect", float(T.Width) / float(std::max(T.Height, 1)));
+    glProgramUniform1ui(Program.Get(), Program.Location("uFrame"), static_cast<GLuint>(Frame.FrameIndex));
+    FLinearColor Tint(1, 1, 1, 1);
+    for (const FVlPostProcessBlendable& B : P.Blendables)
+    {
+        if (B.Kind == FVlPostProcessBlendable::EKind::Tint)
+        {
+            const float W = std::clamp(B.Weight, 0.0f, 1.0f);
+            Tint = FLinearColor(Tint.R * (1 - W + W * B.Color.R), Tint.G * (1 - W + W * B.Color.G), Tint.B * (1 - W + W * B.Color.B));
+        }
+    }
+    Program.SetVec3("uTint", Tint.R, Tint.G, Tint.B);
+
+    Program.SetFloat("uDofFocusCm", P.DepthOfFieldFocalDistanceCm);
+    Program.SetFloat("uDofScale", DofScale);
+    Program.SetFloat("uNearCm", Frame.View->NearClipCm);
     VlGl::DrawFullScreen();
     if (bScaled)
     {

@@ -30,4 +30,5 @@ private:
     FVlGlProgram Exposure;
     FVlGlProgram Upsample;
     FVlGlProgram Final;
+    FVlGlProgram FinalWithDepthOfField;
 };

@@ -43,6 +43,9 @@ struct FVlPassTimes
         Count,
     };
     std::array<double, Count> Milliseconds{};
+    // Processor time of the whole process (the software rasteriser's threads too): steadier than
+    // wall time on a busy machine, and what a pass really costs there.
+    std::array<double, Count> CpuMilliseconds{};
     static const char* Name(int32_t Pass);
 };
 

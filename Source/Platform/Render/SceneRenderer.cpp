@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace
 {
 // A caster counts as still once it has not moved for this many frames.
@@ -46,6 +48,13 @@ FVlInstance MakeInstance(const FVlMeshItem& Item)
     I.Emissive[2] = S.EmissiveColor.B * S.EmissiveCdM2;
     I.Emissive[3] = S.bUnlit ? 1.0f : 0.0f;
     return I;
+}
+
+double ProcessCpuMilliseconds()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return (Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1e3 + (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e3;
 }
 
 uint64_t Mix(uint64_t Seed, uint64_t Value)
@@ -105,9 +114,11 @@ void FVlSceneRenderer::Timed(FVlPassTimes::EPass Pass, FPass&& Run)
         return;
     }
     const auto Start = std::chrono::steady_clock::now();
+    const double CpuStart = ProcessCpuMilliseconds();
     Run();
     glFinish();
     Times.Milliseconds[Pass] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+    Times.CpuMilliseconds[Pass] = ProcessCpuMilliseconds() - CpuStart;
 }
 
 void FVlSceneRenderer::Render(FVlRenderScene& Scene, const FVlSceneView& View, uint32_t OutputFramebuffer, int32_t Width,

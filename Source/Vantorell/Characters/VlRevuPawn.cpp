@@ -2,16 +2,19 @@
 
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/BasicShapes.h"
+#include "Platform/Assets/MaterialInstanceDynamic.h"
 #include "Platform/Assets/MaterialInterface.h"
 #include "Platform/Assets/StaticMesh.h"
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/MathUtil.h"
+#include "Platform/Core/StringUtil.h"
 #include "Platform/Physics/CollisionProfile.h"
 #include "Platform/Physics/CollisionQueryParams.h"
 #include "Platform/Physics/HitResult.h"
 #include "Platform/Physics/ShapeComponent.h"
 #include "Platform/Physics/SpringArmComponent.h"
 #include "Platform/World/CameraComponent.h"
+#include "Platform/World/InstancedStaticMeshComponent.h"
 #include "Platform/World/MinimalViewInfo.h"
 #include "Platform/World/RotationMatrix.h"
 #include "Platform/World/StaticMeshComponent.h"
@@ -20,6 +23,7 @@
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlSettings.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
+#include "Vantorell/Characters/VlRevuPosing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +33,13 @@ namespace
 {
 // The kit's colour: the antenna kit's orange.
 const FLinearColor KitColor{0.75f, 0.42f, 0.10f, 1.0f};
+const FLinearColor BeaconColor{1.0f, 0.35f, 0.08f, 1.0f};
+// The ring's colour without a mood expression.
+const FLinearColor DefaultRingColor{0.2f, 0.8f, 1.0f, 1.0f};
+const FName TrackLinkPartName{"SM_REVU_Eslabon"};
+const FName RingPartName{"SM_REVU_AnilloLuz"};
+const FName BeaconPartName{"SM_REVU_Baliza"};
+const FName DrivingPoseName{"conduccion"};
 // A corner's track bottom in the body frame: its probe offset, BodyHeightCm down.
 FVector CornerBottomOffset(int32_t Corner)
 {
@@ -127,18 +138,205 @@ void AVlRevuPawn::Tick(float DeltaSeconds)
     Arm.Step(DeltaSeconds);
     MoodState.Step(DeltaSeconds, Rig);
     ExteriorArm->SetRelativeRotation(FRotator(FMath::Clamp(Look.PitchDeg - 14.0f, -60.0f, 10.0f), Look.YawDeg, 0.0f));
+    UpdateRigPose();
+    UpdateRingLight();
     StepEnergy(DeltaSeconds);
 }
 
 void AVlRevuPawn::AssembleRig()
 {
-    if (Rig.bLoaded)
+    if (!Parts.empty())
     {
         return;
     }
     if (!VlRig::LoadRig(Rig, RigFile))
     {
         UE_LOG(LogVantorell, Warning, "REVU: sin rig (%s); solo la caja de colision y las camaras.", RigFile.c_str());
+        return;
+    }
+    Parts = VlRig::BuildParts(this, RigRoot, Rig, MeshFolder, BuildPlaceholderTable(), RealMeshCount);
+    UE_LOG(LogVantorell, Display, "REVU: %d piezas montadas, %d con malla real (carpeta %s).",
+           static_cast<int32_t>(Parts.size()), RealMeshCount, MeshFolder.c_str());
+    LayTrackLinks();
+    MountMastCamera();
+    LightEmissiveParts();
+}
+
+VlRig::FVlPlaceholderTable AVlRevuPawn::BuildPlaceholderTable()
+{
+    return VlRevuPosing::PlaceholderTable();
+}
+
+// The link part is a template: hidden itself, its mesh laid along every track module's loop.
+void AVlRevuPawn::LayTrackLinks()
+{
+    UStaticMeshComponent* Link = FindPart(TrackLinkPartName);
+    if (Link == nullptr)
+    {
+        return;
+    }
+    Link->SetVisibility(false, true);
+    UStaticMesh* LinkMesh = Link->GetStaticMesh();
+    if (LinkMesh == nullptr || Rig.TrackPoints.empty())
+    {
+        return;
+    }
+    for (const auto& [ModuleName, CentreY_M] : Rig.TrackModuleCenters)
+    {
+        UStaticMeshComponent* Module = FindPart(ModuleName);
+        if (Module == nullptr)
+        {
+            continue;
+        }
+        auto* Links = NewComponent<UInstancedStaticMeshComponent>(FName(ModuleName.ToString() + "_Eslabones"));
+        Links->SetupAttachment(Module);
+        Links->SetStaticMesh(LinkMesh);
+        Links->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+        Links->SetCanEverAffectNavigation(false);
+        Links->RegisterComponent();
+        for (const FVector& Point : Rig.TrackPoints)
+        {
+            // A track point is (x, z, angle): the link's place on the loop and its pitch there.
+            Links->AddInstance(FTransform(FRotator(Point.Z, 0.0, 0.0),
+                                          FVector(Point.X * 100.0, -CentreY_M * 100.0, Point.Y * 100.0)));
+        }
+        TrackLinks.push_back(Links);
+    }
+}
+
+void AVlRevuPawn::MountMastCamera()
+{
+    if (UStaticMeshComponent* Head = FindPart(HeadPartName))
+    {
+        MastCamera->AttachToComponent(Head, FAttachmentTransformRules::KeepRelativeTransform);
+        MastCamera->SetRelativeLocationAndRotation({12.65, 0.0, 0.4}, FRotator::ZeroRotator);
+    }
+}
+
+// The ring light and the beacon glow through their own instances of the emissive material: on the
+// part's mesh, or on its stand-in shape.
+void AVlRevuPawn::LightEmissiveParts()
+{
+    UMaterialInterface* Emissive = LoadObject<UMaterialInterface>(nullptr, EmissiveMaterialPath, nullptr, LOAD_Quiet);
+    if (Emissive == nullptr)
+    {
+        return;
+    }
+    for (const FName PartName : {RingPartName, BeaconPartName})
+    {
+        UStaticMeshComponent* Part = FindPart(PartName);
+        if (Part == nullptr)
+        {
+            continue;
+        }
+        std::vector<UStaticMeshComponent*> Glowing{Part};
+        for (USceneComponent* Child : Part->GetAttachChildren())
+        {
+            if (auto* Mesh = Cast<UStaticMeshComponent>(Child);
+                Mesh != nullptr && VlString::EndsWithIgnoreCase(Mesh->GetName(), "_Sustituto"))
+            {
+                Glowing.push_back(Mesh);
+            }
+        }
+        const bool bRing = VlString::ContainsIgnoreCase(PartName.ToString(), "Anillo");
+        for (UStaticMeshComponent* Mesh : Glowing)
+        {
+            if (Mesh->GetStaticMesh() == nullptr)
+            {
+                continue;
+            }
+            UMaterialInstanceDynamic* Glow = UMaterialInstanceDynamic::Create(Emissive, Mesh);
+            if (Glow == nullptr)
+            {
+                continue;
+            }
+            for (int32_t Slot = 0; Slot < std::max(1, Mesh->GetNumMaterials()); ++Slot)
+            {
+                Mesh->SetMaterial(Slot, Glow);
+            }
+            if (bRing)
+            {
+                RingMaterials.push_back(Glow);
+                continue;
+            }
+            Glow->SetVectorParameterValue("Color", BeaconColor);
+            Glow->SetScalarParameterValue("IntensidadCdM2", 400.0f);
+            // The material blinks the beacon at this rate.
+            Glow->SetScalarParameterValue("ParpadeoHz", 0.5f);
+        }
+    }
+}
+
+// ----- Pose and light
+
+FVlRigPose AVlRevuPawn::SolveArmPose(const FVector& Target) const
+{
+    const FVector Local = RigRoot->GetComponentTransform().InverseTransformPosition(Target);
+    return VlRevuPosing::SolveArmPose(FVector(Local.X / 100.0, -Local.Y / 100.0, Local.Z / 100.0));
+}
+
+void AVlRevuPawn::UpdateRigPose()
+{
+    if (Parts.empty())
+    {
+        return;
+    }
+    // 1. The driving pose.
+    const auto Driving = Rig.Poses.find(DrivingPoseName);
+    FVlRigPose Pose = Driving != Rig.Poses.end() ? Driving->second : FVlRigPose{};
+    // 2. Look.
+    VlRevuPosing::SetLook(Pose, Look.YawDeg, Look.PitchDeg);
+    // 3. Expression.
+    VlRevuPosing::AddExpression(Pose, VlRevuMoods::FindExpression(Rig, MoodState.Mood), MoodState.PreviousPose,
+                                MoodState.MoodBlend, bExteriorView);
+    // 4. Antenna whips.
+    const double TimeSeconds = GetWorld() != nullptr ? GetWorld()->GetTimeSeconds() : 0.0;
+    VlRevuPosing::AddWhipSway(Pose, TimeSeconds, ForwardSpeed, MoodState.AcknowledgeSeconds);
+    // 5. Corner arms and tracks.
+    VlRevuPosing::AddCornerArms(Pose, CornerArmDeg);
+    // 6. Wheels.
+    for (const auto& [Name, Part] : Parts)
+    {
+        const std::string& Text = Name.ToString();
+        if (VlRevuPosing::IsTrackWheel(Text))
+        {
+            Pose[Name].Y = VlRevuPosing::TurnsWithLeftTrack(Text) ? LeftTrackPhaseDeg : RightTrackPhaseDeg;
+        }
+    }
+    // 7. Heavy arm.
+    if (Arm.Weight > 0.0f)
+    {
+        VlRevuPosing::BlendArm(Pose, SolveArmPose(Arm.Target), Arm.Weight, Arm.GripClosure);
+    }
+    // 8. Apply.
+    for (const auto& [Name, Part] : Parts)
+    {
+        const auto Angles = Pose.find(Name);
+        Part->SetRelativeRotation(Angles != Pose.end() ? VlRig::ToWorldRotator(Angles->second) : FRotator::ZeroRotator);
+    }
+}
+
+void AVlRevuPawn::UpdateRingLight()
+{
+    if (RingMaterials.empty())
+    {
+        return;
+    }
+    FLinearColor Color = DefaultRingColor;
+    float Base = 400.0f;
+    float PulseHz = 0.5f;
+    if (const FVlRigExpression* Expression = VlRevuMoods::FindExpression(Rig, MoodState.Mood))
+    {
+        Color = Expression->RingColor;
+        Base = Expression->RingIntensity * 40.0f;
+        PulseHz = Expression->RingPulseHz;
+    }
+    const float Level = VlRevuPosing::RingLevel(MoodState.AcknowledgeSeconds, MoodState.MoodAgeSeconds, PulseHz);
+    for (UMaterialInstanceDynamic* Ring : RingMaterials)
+    {
+        Ring->SetVectorParameterValue("Color", Color);
+        Ring->SetScalarParameterValue("IntensidadCdM2", Level * Base);
+        Ring->SetScalarParameterValue("Encendido", 1.0f);
     }
 }
 

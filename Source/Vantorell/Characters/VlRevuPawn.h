@@ -15,11 +15,14 @@
 //   2. arm transfer step;
 //   3. acknowledgement timer and mood blend;
 //   4. exterior arm follows the look;
-//   5. energy step.
-// The visual assembly poses the rig from the state it reads here (look, mood blend and the pose
-// being left, corner arms, track phases, arm target, weight and grip).
+//   5. body pose and ring light, from the state above;
+//   6. energy step.
+// The body is its part description built at begin-play into named mesh components under RigRoot
+// (a basic shape stands in for each part without a mesh), track links along the tracks, the mast
+// camera on the head, and the ring light and beacon glowing through dynamic emissive materials.
 //
-// Costs per frame: four line traces and one swept move. Game thread only.
+// Costs per frame: four line traces, one swept move, and a pose of a few dozen parts rebuilt in a
+// temporary map and set on every part. Game thread only.
 
 #include "Platform/Core/Text.h"
 #include "Platform/World/Pawn.h"
@@ -37,6 +40,7 @@
 
 class UBoxComponent;
 class UCameraComponent;
+class UInstancedStaticMeshComponent;
 class UMaterialInstanceDynamic;
 class USceneComponent;
 class USpringArmComponent;
@@ -95,8 +99,9 @@ public:
                   EnergyCapacity_kWh, InitialEnergyFraction, HotelLoad_kW, RollingCoefficient, DrivetrainEfficiency,
                   ArmPower_kW)
 
-    // The ring light's materials; the visual assembly fills them.
+    // The ring light's materials, filled at assembly.
     std::vector<UMaterialInstanceDynamic*> RingMaterials;
+    static constexpr const char* EmissiveMaterialPath = "/Game/Materials/M_VlEmisivo.M_VlEmisivo";
 
     // ----- Life
 
@@ -191,9 +196,24 @@ public:
     const FVlRig& GetRig() const { return Rig; }
     // A part of the assembled rig, or null.
     UStaticMeshComponent* FindPart(FName PartName) const;
+    // Assembled parts that carry a real mesh (not a stand-in shape).
+    int32_t GetRealMeshCount() const { return RealMeshCount; }
+    // The track links laid on each track module, one instanced component per module.
+    const std::vector<UInstancedStaticMeshComponent*>& GetTrackLinks() const { return TrackLinks; }
+
+    // The stand-in shapes of the rover's parts without a mesh.
+    static VlRig::FVlPlaceholderTable BuildPlaceholderTable();
+    // The heavy arm's joints that put its gripper tip at Target (world cm), in the rig's angles.
+    FVlRigPose SolveArmPose(const FVector& Target) const;
+    // The frame's pose of every part: driving pose, look, expression, whips, corners, wheels, arm.
+    // Nothing before assembly. The tick calls it, then UpdateRingLight.
+    void UpdateRigPose();
+    // Colour, brightness and pattern of the ring light by mood and acknowledgement.
+    void UpdateRingLight();
 
 protected:
-    // Reads the part description once; the rover runs as a box with cameras and kit without it.
+    // Builds the body from the part description once; without one the rover stays a box with its
+    // cameras and kit, unposed and unlit.
     void AssembleRig();
 
     FVlRig Rig;
@@ -201,6 +221,12 @@ protected:
     int32_t RealMeshCount = 0;
 
 private:
+    void LayTrackLinks();
+    void MountMastCamera();
+    void LightEmissiveParts();
+
+    std::vector<UInstancedStaticMeshComponent*> TrackLinks;
+
     // The ground under the four corners of a body at Location turned to YawDeg.
     struct FGroundFit
     {

@@ -285,6 +285,43 @@ TEST_F(WorldPicture, FogBringsAFarObjectCloserToTheFogColourThanANearOne)
     EXPECT_LT(ColorDistance(Far, FogColor) + 20, ColorDistance(Near, FogColor));
 }
 
+// At night only the lamps light the ground: a point light as far as its radius, a spot light
+// also only within its cone.
+TEST_F(WorldPicture, LocalLightsLightTheGroundWithinTheirReachAndConeOnly)
+{
+    struct FCase
+    {
+        const char* Why;
+        bool bSpot;
+        FVector Location;
+        FVector Lit;
+        FVector Unlit;
+    };
+    const FCase Cases[] = {
+        {"a point light, past its radius", false, FVector(0, 0, 100), FVector(0, 0, 0), FVector(700, 0, 0)},
+        {"a spot light, outside its cone but within its radius", true, FVector(0, 0, 300), FVector(0, 0, 0), FVector(250, 0, 0)},
+    };
+    AddGround(10);
+    LookFrom(FVector(0, 1, 1500), FVector());
+    View.PostProcess.bAutoExposure = false;
+    View.PostProcess.ExposureMinEV = 5.0f;
+    for (const FCase& Case : Cases)
+    {
+        FVlLocalLight Light;
+        Light.Location = Case.Location;
+        Light.Direction = FVector(0, 0, -1);
+        Light.IntensityCd = 2000.0f;
+        Light.AttenuationRadiusCm = 500.0f;
+        Light.bSpot = Case.bSpot;
+        Light.OuterConeDeg = 20.0f;
+        Scene.LocalLights = {Light};
+        const FVlImage Image = Shoot("lampara.png");
+        EXPECT_GT(Luma(At(Image, Case.Lit)), Luma(At(Image, Case.Unlit)) + 40)
+            << Case.Why << ": " << Luma(At(Image, Case.Lit)) << " against " << Luma(At(Image, Case.Unlit));
+        EXPECT_LT(Luma(At(Image, Case.Unlit)), 8) << Case.Why;
+    }
+}
+
 TEST_F(WorldPicture, OwnerNoSeeHidesTheHeadFromItsOwnersViewOnly)
 {
     SetSun(270, 40, false);

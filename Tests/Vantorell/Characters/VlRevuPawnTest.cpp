@@ -6,17 +6,25 @@
 #include "Platform/Assets/MaterialInstanceDynamic.h"
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/Ticker.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Physics/CollisionProfile.h"
 #include "Platform/Physics/HitResult.h"
 #include "Platform/Physics/ShapeComponent.h"
 #include "Platform/Physics/SpringArmComponent.h"
 #include "Platform/World/CameraComponent.h"
+#include "Platform/World/InstancedStaticMeshComponent.h"
 #include "Platform/World/MinimalViewInfo.h"
 #include "Platform/World/StaticMeshComponent.h"
 #include "Platform/World/World.h"
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlSettings.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
+#include "Vantorell/Characters/VlRevuPosing.h"
+#include "Support/VlTempTree.h"
+
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Assets/MeshIndex.h"
+#include "Platform/Assets/StaticMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +139,6 @@ TEST_F(RoverWorld, ComponentsAndSettingsAreSetUpAsTheRoverExpects)
         EXPECT_EQ(Rover->FindComponentByName(Name), Component) << Name;
     }
     EXPECT_EQ(Rover->RigRoot->GetRelativeLocation(), FVector(0, 0, -85));
-    EXPECT_EQ(Rover->MastCamera->GetRelativeLocation(), FVector(67, 0, 113));
     EXPECT_EQ(Rover->ExteriorArm->TargetArmLength, 720.0);
     EXPECT_EQ(Rover->ExteriorArm->SocketOffset, FVector(0, 0, 90));
     EXPECT_FALSE(Rover->ExteriorArm->bInheritPitch);
@@ -434,7 +441,6 @@ TEST_F(RoverWorld, ArmTransferRefusesASecondCallAndCallsTheFirstBackOnce)
     EXPECT_NEAR(CalledAt, 3.6f, Step + 1e-4f);
     EXPECT_NEAR(IdleAt, 4.8f, Step + 1e-4f);
     EXPECT_NEAR(Rover->GetPower_kW(), 0.25, 1e-9);
-    EXPECT_NEAR(Rover->GetArmTipLocation().X, Rover->GetActorLocation().X + 300.0, 1e-6) << "no wrist part: 3 m ahead";
 }
 
 TEST_F(RoverWorld, KitIsShownWhileCarried)
@@ -536,4 +542,265 @@ TEST_F(RoverWithClock, EachSecondOfMissionTimePaysTheHotelLoadOnce)
     World->EndWorld(EEndPlayReason::Quit);
     World.reset();
     Clock->AdvanceBy(3600.0, FText());
+}
+
+// ----- The body
+
+namespace
+{
+UMaterialInstanceDynamic* Glow(const UStaticMeshComponent* Part)
+{
+    return Part != nullptr ? Cast<UMaterialInstanceDynamic>(Part->GetMaterial(0)) : nullptr;
+}
+
+const UStaticMeshComponent* StandIn(const AVlRevuPawn& Rover, const char* Part)
+{
+    const UStaticMeshComponent* Found = Rover.FindPart(FName(Part));
+    if (Found == nullptr)
+    {
+        return nullptr;
+    }
+    for (const USceneComponent* Child : Found->GetAttachChildren())
+    {
+        if (Child->GetName() == std::string(Part) + "_Sustituto")
+        {
+            return Cast<UStaticMeshComponent>(Child);
+        }
+    }
+    return nullptr;
+}
+
+// Where the heavy arm's tip ends up reaching for Target: through a real transfer, in its grip phase
+// (reach done, weight 1, the target held at the pick-up point).
+FVector ReachFor(AVlRevuPawn& Rover, const FVector& Target)
+{
+    EXPECT_TRUE(Rover.StartArmTransfer(Target, Target + FVector(0, 0, 10), [] {}));
+    for (int32_t Frame_ = 0; Frame_ < 45; ++Frame_)
+    {
+        Rover.Tick(Frame);
+    }
+    EXPECT_FLOAT_EQ(Rover.GetArmTransfer().Weight, 1.0f);
+    return Rover.GetArmTipLocation();
+}
+} // namespace
+
+TEST_F(RoverWorld, BodyIsAssembledFromThePartDescriptionWithStandInsAndGlowingLights)
+{
+    Rover = SpawnRover({0, 0, 120});
+    // 54 entries less the collision shape and the camera socket of the mesh files.
+    EXPECT_EQ(Rover->GetRig().Parts.size(), 54u);
+    for (const char* Name : {"SM_REVU_Chasis", "SM_REVU_Cabeza", "SM_REVU_BrazoPesado_MunecaCabeceo", "SM_REVU_Eslabon"})
+    {
+        ASSERT_NE(Rover->FindPart(FName(Name)), nullptr) << Name;
+    }
+    EXPECT_EQ(Rover->FindPart(FName("UCX_SM_REVU_Chasis")), nullptr);
+    EXPECT_EQ(Rover->FindPart(FName("SOCKET_Camara_Mastil")), nullptr);
+    EXPECT_EQ(Rover->FindPart(FName("SM_REVU_Chasis"))->GetAttachParent(), Rover->RigRoot);
+    EXPECT_EQ(Rover->FindPart(FName("SM_REVU_Cabeza"))->GetAttachParent(), Rover->FindPart(FName("SM_REVU_Mastil_Tubo")));
+    EXPECT_EQ(Rover->GetRealMeshCount(), 0) << "no part meshes ship yet";
+
+    // Every part of the stand-in table shows its basic shape, sized as the table says.
+    for (const auto& [Name, Shape] : AVlRevuPawn::BuildPlaceholderTable())
+    {
+        const UStaticMeshComponent* Shown = StandIn(*Rover, Name.ToString().c_str());
+        ASSERT_NE(Shown, nullptr) << Name.ToString();
+        ASSERT_NE(Shown->GetStaticMesh(), nullptr) << Name.ToString();
+        EXPECT_EQ(Shown->GetRelativeScale3D(), Shape.Size_M) << Name.ToString();
+    }
+    // The chassis: 2.2 m long, its centre 80 cm above the rig's root.
+    const UStaticMeshComponent* Chassis = StandIn(*Rover, "SM_REVU_Chasis");
+    EXPECT_TRUE(Chassis->GetComponentLocation().Equals(Rover->RigRoot->GetComponentTransform().TransformPosition({0, 0, 80}), 1e-6));
+
+    // The link template is not drawn; without a link mesh no links are laid.
+    EXPECT_FALSE(Rover->FindPart(FName("SM_REVU_Eslabon"))->IsVisible());
+    EXPECT_TRUE(Rover->GetTrackLinks().empty());
+
+    // The visor looks out of the head's front.
+    EXPECT_EQ(Rover->MastCamera->GetAttachParent(), Rover->FindPart(FName("SM_REVU_Cabeza")));
+    EXPECT_EQ(Rover->MastCamera->GetRelativeLocation(), FVector(12.65, 0, 0.4));
+
+    // The ring light and beacon glow through their own emissive instances.
+    ASSERT_EQ(Rover->RingMaterials.size(), 1u);
+    UMaterialInstanceDynamic* Ring = Rover->RingMaterials[0];
+    EXPECT_EQ(Glow(StandIn(*Rover, "SM_REVU_AnilloLuz")), Ring);
+    ASSERT_NE(Ring->GetParent(), nullptr);
+    EXPECT_EQ(Ring->GetParent()->GetPathName(), AVlRevuPawn::EmissiveMaterialPath);
+    const UMaterialInstanceDynamic* Beacon = Glow(StandIn(*Rover, "SM_REVU_Baliza"));
+    ASSERT_NE(Beacon, nullptr);
+    EXPECT_EQ(Beacon->K2_GetVectorParameterValue("Color"), FLinearColor(1.0f, 0.35f, 0.08f, 1.0f));
+    EXPECT_EQ(Beacon->K2_GetScalarParameterValue("IntensidadCdM2"), 400.0f);
+    EXPECT_EQ(Beacon->K2_GetScalarParameterValue("ParpadeoHz"), 0.5f);
+    EXPECT_NE(Glow(StandIn(*Rover, "SM_REVU_Chasis")), Ring) << "the chassis keeps its grey";
+}
+
+TEST_F(RoverWorld, WithoutItsPartDescriptionTheRoverIsABoxWithCameras)
+{
+    FActorSpawnParameters Deferred;
+    Deferred.bDeferConstruction = true;
+    AVlRevuPawn* Bare = World->SpawnActor<AVlRevuPawn>(FTransform(FVector(500, 0, 120)), Deferred);
+    Bare->RigFile = "SourceAssets/REVU/no_existe.json";
+    World->FinishSpawning(Bare);
+    Bare->AddLookInput(20.0f, 20.0f);
+    Bare->Tick(Frame);
+    EXPECT_EQ(Bare->FindPart(FName("SM_REVU_Chasis")), nullptr);
+    EXPECT_TRUE(Bare->RingMaterials.empty());
+    EXPECT_EQ(Bare->MastCamera->GetAttachParent(), Bare->Body);
+}
+
+TEST_F(RoverWorld, VisorFollowsTheLookThroughMastAndHead)
+{
+    Rover = SpawnRover({0, 0, 120});
+    const float Looks[][2] = {{0, 0}, {40, 30}, {-120, -60}, {175, 50}};
+    for (const auto& L : Looks)
+    {
+        Rover->AddLookInput(L[0] - Rover->GetLookYawDeg(), L[1] - Rover->GetLookPitchDeg());
+        Rover->Tick(Frame);
+        const FRotator View = Rover->MastCamera->GetComponentRotation();
+        EXPECT_NEAR(FRotator::NormalizeAxis(View.Yaw - Rover->GetActorRotation().Yaw), L[0], 0.5) << L[0];
+        EXPECT_NEAR(View.Pitch, L[1], 0.5) << L[1];
+    }
+}
+
+TEST_F(RoverWorld, HeadTakesTheMoodOnlyInTheExteriorView)
+{
+    Rover = SpawnRover({0, 0, 120});
+    Rover->AddLookInput(0.0f, -Rover->GetLookPitchDeg()); // level: the head's own angle is the mood's
+    Rover->SetMood(EVlRevuMood::Triste); // head down 18°, mast tube 8°, antenna arm 15°
+    for (int32_t Index = 0; Index < 30; ++Index)
+    {
+        Rover->Tick(Frame);
+    }
+    const UStaticMeshComponent* Head = Rover->FindPart(FName("SM_REVU_Cabeza"));
+    const UStaticMeshComponent* Antenna = Rover->FindPart(FName("SM_REVU_Antena_Brazo"));
+    EXPECT_NEAR(Head->GetRelativeRotation().Pitch, 0.0, 1e-6) << "the visor stays on the look";
+    EXPECT_NEAR(Antenna->GetRelativeRotation().Pitch, -15.0, 1e-4);
+    Rover->SetExteriorView(true);
+    Rover->Tick(Frame);
+    EXPECT_NEAR(Head->GetRelativeRotation().Pitch, -18.0, 1e-4);
+}
+
+TEST_F(RoverWorld, WheelsTurnWithTheirTracks)
+{
+    Rover = SpawnRover({0, 0, 120});
+    Rover->SetDriveInput(0.0f, 1.0f); // turning on the spot: the tracks run opposite ways
+    for (int32_t Index = 0; Index < 20; ++Index)
+    {
+        Rover->Tick(Frame);
+    }
+    ASSERT_GT(std::fabs(Rover->GetLeftTrackPhaseDeg()), 1.0);
+    const auto Pitch = [&](const char* Part) { return Rover->FindPart(FName(Part))->GetRelativeRotation().Pitch; };
+    const auto SameAngle = [](double A, double B) { return std::fabs(FRotator::NormalizeAxis(A - B)) < 1e-3; };
+    for (const char* Left : {"SM_REVU_Rueda_FL_Motriz", "SM_REVU_Rueda_RL_Guia"})
+    {
+        EXPECT_TRUE(SameAngle(Pitch(Left), -Rover->GetLeftTrackPhaseDeg())) << Left;
+    }
+    for (const char* Right : {"SM_REVU_Rueda_FR_Motriz", "SM_REVU_Rueda_RR_Guia"})
+    {
+        EXPECT_TRUE(SameAngle(Pitch(Right), -Rover->GetRightTrackPhaseDeg())) << Right;
+    }
+}
+
+TEST_F(RoverWorld, HeavyArmTipReachesATargetWithinReach)
+{
+    Rover = SpawnRover({0, 0, 120});
+    Rover->SetActorRotation(FRotator(0, 30, 0));
+    const FTransform Root = Rover->RigRoot->GetComponentTransform();
+    // Ahead at ground level, off to either side, below and above: all inside the joints' range.
+    const FVector Targets[] = {{290, 34, 0}, {300, 90, -10}, {285, -30, 15}, {270, 34, -20}, {300, 34, 30}};
+    for (const FVector& Local : Targets)
+    {
+        const FVector Target = Root.TransformPosition(Local);
+        EXPECT_LT(FVector::Dist(ReachFor(*Rover, Target), Target), 1.0) << Local.X << "," << Local.Y << "," << Local.Z;
+        while (Rover->IsArmBusy())
+        {
+            Rover->Tick(Frame);
+        }
+    }
+}
+
+TEST_F(RoverWorld, HeavyArmStretchesToItsLengthTowardATargetOutOfReach)
+{
+    Rover = SpawnRover({0, 0, 120});
+    const FTransform Root = Rover->RigRoot->GetComponentTransform();
+    const FVector Target = Root.TransformPosition({5000, 34, 0});
+    const FVector Tip = ReachFor(*Rover, Target);
+    const FVector Shoulder = Rover->FindPart(FName("SM_REVU_BrazoPesado_Brazo"))->GetComponentLocation();
+    const FVector Wrist = Rover->FindPart(FName("SM_REVU_BrazoPesado_MunecaCabeceo"))->GetComponentLocation();
+    for (const double V : {Tip.X, Tip.Y, Tip.Z, Wrist.X, Wrist.Y, Wrist.Z})
+    {
+        ASSERT_TRUE(std::isfinite(V));
+    }
+    const double Length = (VlRevuPosing::Arm::UpperArm + VlRevuPosing::Arm::Forearm() - VlRevuPosing::Arm::StretchMargin) * 100.0;
+    EXPECT_NEAR(FVector::Dist(Shoulder, Wrist), Length, 0.5) << "stretched out, short of straight";
+    const FVector Toward = Root.InverseTransformVector(Target - Shoulder);
+    const FVector Reached = Root.InverseTransformVector(Tip - Shoulder);
+    EXPECT_NEAR(std::atan2(Reached.Y, Reached.X), std::atan2(Toward.Y, Toward.X), 1e-3) << "pointing at the target";
+}
+
+TEST_F(RoverWorld, RingLightShowsTheMoodAndFlashesForAnAcknowledgement)
+{
+    Rover = SpawnRover({0, 0, 120});
+    ASSERT_EQ(Rover->RingMaterials.size(), 1u);
+    const UMaterialInstanceDynamic* Ring = Rover->RingMaterials[0];
+    Rover->SetMood(EVlRevuMood::Negativo); // red, intensity 12, 1 Hz
+    for (int32_t Index = 0; Index < 8; ++Index)
+    {
+        Rover->Tick(1.0f / 32.0f); // a quarter second: the pulse's crest
+    }
+    EXPECT_EQ(Ring->K2_GetVectorParameterValue("Color"), FLinearColor(1.0f, 0.3f, 0.2f, 1.0f));
+    EXPECT_NEAR(Ring->K2_GetScalarParameterValue("IntensidadCdM2"), 12 * 40 * 1.0, 1.0);
+    EXPECT_EQ(Ring->K2_GetScalarParameterValue("Encendido"), 1.0f);
+
+    Rover->PlayAcknowledge(); // green, intensity 14
+    Rover->Tick(0.05f);
+    EXPECT_EQ(Ring->K2_GetVectorParameterValue("Color"), FLinearColor(0.3f, 1.0f, 0.45f, 1.0f));
+    EXPECT_NEAR(Ring->K2_GetScalarParameterValue("IntensidadCdM2"), 14 * 40 * 1.6, 1e-3) << "first flash";
+    Rover->Tick(0.15f);
+    EXPECT_NEAR(Ring->K2_GetScalarParameterValue("IntensidadCdM2"), 14 * 40 * 0.35, 1e-3) << "between flashes";
+}
+
+// A machine with one track module and a link mesh: the links are laid round its loop.
+TEST(RoverTrackLinks, LinksAreLaidRoundEachTrackModuleFromTheLinkMesh)
+{
+    FVlTempTree Tree;
+    FAssetCache::Get().Reset();
+    FMeshIndex::Get().Reset();
+    Tree.WriteFile("Content/REVU/Mallas/SM_REVU_Eslabon.gltf", R"({
+  "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAAAAAAIC/"}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [-1, 0, 0], "max": [1, 0, 1]}]
+})");
+    const std::string RigPath = Tree.WriteFile("revu.json", R"({"piezas": [
+        {"nombre": "SM_REVU_Chasis", "pivote_m": [0, 0, 0]},
+        {"nombre": "SM_REVU_Oruga_FL", "padre": "SM_REVU_Chasis", "pivote_m": [0.9, 0.9, 0.25]},
+        {"nombre": "SM_REVU_Eslabon", "padre": "SM_REVU_Chasis", "pivote_m": [0, 0, 0]}],
+      "orugas": {"puntos_xz_ang": [[-0.21, -0.215, 0], [0.425, 0.0, 90.0], [0.21, 0.215, 180]],
+                 "por_esquina": {"FL": {"modulo": "SM_REVU_Oruga_FL", "centro_oruga_local_y_m": 0.145},
+                                 "RR": {"modulo": "SM_REVU_Oruga_RR", "centro_oruga_local_y_m": -0.145}}}})");
+    TUniqueObjectPtr<UWorld> World = UWorld::CreateWorld(nullptr, "/Game/Maps/L_Prueba");
+    FActorSpawnParameters Deferred;
+    Deferred.bDeferConstruction = true;
+    World->BeginPlay();
+    AVlRevuPawn* Rover = World->SpawnActor<AVlRevuPawn>(FTransform(FVector(0, 0, 120)), Deferred);
+    Rover->RigFile = RigPath;
+    World->FinishSpawning(Rover);
+
+    ASSERT_EQ(Rover->GetTrackLinks().size(), 1u) << "the module that was not assembled gets none";
+    const UInstancedStaticMeshComponent* Links = Rover->GetTrackLinks()[0];
+    EXPECT_EQ(Links->GetName(), "SM_REVU_Oruga_FL_Eslabones");
+    EXPECT_EQ(Links->GetAttachParent(), Rover->FindPart(FName("SM_REVU_Oruga_FL")));
+    EXPECT_EQ(Links->GetStaticMesh(), Rover->FindPart(FName("SM_REVU_Eslabon"))->GetStaticMesh());
+    EXPECT_EQ(Links->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
+    ASSERT_EQ(Links->GetInstanceCount(), 3);
+    FTransform Nose;
+    ASSERT_TRUE(Links->GetInstanceTransform(1, Nose));
+    EXPECT_TRUE(Nose.GetLocation().Equals(FVector(42.5, -14.5, 0.0), 1e-9));
+    EXPECT_NEAR(Nose.Rotator().Pitch, 90.0, 1e-6);
+    EXPECT_FALSE(Rover->FindPart(FName("SM_REVU_Eslabon"))->IsVisible()) << "the template itself is not drawn";
+    World->EndWorld(EEndPlayReason::Quit);
+    FAssetCache::Get().Reset();
+    FMeshIndex::Get().Reset();
 }

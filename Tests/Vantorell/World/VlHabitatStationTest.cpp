@@ -266,6 +266,9 @@ TEST_F(HabitatStations, FindsStationsByIdAndLendsOneCloseUpCamera)
     EXPECT_NEAR(FRotator::NormalizeAxis(Camera->GetActorRotation().Yaw), 180.0, 1e-6);
     EXPECT_FLOAT_EQ(Camera->GetCameraComponent()->FieldOfView, 30.0f);
     EXPECT_FALSE(Camera->GetCameraComponent()->bConstrainAspectRatio);
+    const IVlHudStation& DisplaySide = *Tray;
+    EXPECT_EQ(DisplaySide.GetMacroCamera(), Camera);
+    EXPECT_EQ(VlHudStation::FindStation(World.get(), FName("charola_rabano")), Tray);
 }
 
 TEST_F(HabitatStations, UsedWithoutTheGamesDisplayItOnlySaysSo)

@@ -1,8 +1,9 @@
-// Chapter 24 walked as a player walks it: the shipped habitat, the game's controller, and nothing
-// but keys and the mouse through the real input path. The player walks to each station the current
-// step names, looks at it until the controller focuses it and presses E; the station's interaction
-// fires, and the page's choice is made through the chapter's play logic, as the station panel's
-// options make it. It goes on until the greenhouse has come through three sols and the sprout shows.
+// Chapter 24 walked as a player walks it: the shipped habitat, the game's controller and display,
+// and nothing but keys and the mouse through the real input path. The player walks to each station
+// the current step names, looks at it until the controller focuses it and presses E; the station
+// opens in the display, the page's choice is made through the chapter's play logic (as the station
+// panel's options make it) and Escape closes the card. Lines are skipped with the skip key. It goes
+// on until the greenhouse has come through three sols and the sprout shows.
 
 #include "Platform/Config/CommandLine.h"
 #include "Platform/Core/FrameLoop.h"
@@ -27,6 +28,7 @@
 #include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/UI/VlHUD.h"
 #include "Vantorell/World/Habitat/VlCap24Play.h"
 #include "Vantorell/World/Habitat/VlHabitatStation.h"
 #include "Vantorell/World/VlInteractableComponent.h"
@@ -85,6 +87,8 @@ protected:
         ASSERT_NE(Player, nullptr);
         Crew = Cast<AVlCrewCharacter>(Player->GetPawn());
         ASSERT_NE(Crew, nullptr);
+        Display = Player->GetHUD<AVlHUD>();
+        ASSERT_NE(Display, nullptr);
         for (const FName Id : VlCap24Play::GetStationIds())
         {
             AVlHabitatStation* Station = AVlHabitatStation::FindStation(Host.GetWorld(), Id);
@@ -203,7 +207,8 @@ protected:
     }
 
     // Walks up to the station, looks at it until the controller focuses it, and uses it with E
-    // (held for its hold time). True when the station's interaction fired.
+    // (held for its hold time). True when the station's interaction fired and it opened in the
+    // display.
     bool UseStation(const AVlHabitatStation& Station)
     {
         const auto Spot = StandingSpots.find(Station.StationId.ToString());
@@ -237,7 +242,19 @@ protected:
         Frame([](FVlScriptedInput& S) { S.PressKey(EKeys::E); });
         Frames(HoldFrames);
         Frame([](FVlScriptedInput& S) { S.ReleaseKey(EKeys::E); });
-        return Interactions > Before;
+        const bool bOpened = Display->GetCurrentStation() == &Station || Display->Card == EVlHudCard::Tablero ||
+                             Display->bChallengeAtStation;
+        EXPECT_TRUE(bOpened) << Station.StationId.ToString() << " opens in the display";
+        return Interactions > Before && bOpened;
+    }
+
+    // Closes whatever card the display shows, with the key that closes it.
+    void CloseCards()
+    {
+        for (int32_t Tries = 0; Tries < 6 && Display->Card != EVlHudCard::Ninguna; ++Tries)
+        {
+            Tap(EKeys::Escape);
+        }
     }
 
     // The choice the station's page offers, as the station panel would make it.
@@ -245,11 +262,8 @@ protected:
     {
         using namespace VlCap24Play;
         const std::string P = Page.ToString();
-        if (P == "tablero")
-        {
-            MarkBoardSeen(GI()); // the display does this as it opens the full board
-        }
-        else if (P == "microscopio")
+        // "tablero": the display marks the board seen as it opens it.
+        if (P == "microscopio")
         {
             MarkAutopsyDone(GI());
         }
@@ -338,6 +352,7 @@ protected:
     FWorldHost Host{Game.get()};
     AVlPlayerController* Player = nullptr;
     int32_t Interactions = 0;
+    AVlHUD* Display = nullptr;
     AVlCrewCharacter* Crew = nullptr;
     bool bHoldingW = false;
     double Walked = 0.0;
@@ -350,6 +365,11 @@ TEST_F(HabitatWalk, ThePlayerWalksTheChapterToTheSproutStationByStation)
     int32_t Idle = 0;
     for (int32_t Round = 0; Round < 400 && !Story()->HasFlag(AVlHabitatStation::SproutFlag); ++Round)
     {
+        if (Display->Card != EVlHudCard::Ninguna)
+        {
+            CloseCards();
+            ASSERT_EQ(Display->Card, EVlHudCard::Ninguna) << "a card that Escape does not close";
+        }
         if (Story()->HasActiveLine())
         {
             Tap(EKeys::SpaceBar);

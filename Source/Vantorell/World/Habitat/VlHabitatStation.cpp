@@ -16,6 +16,7 @@
 #include "Vantorell/Core/VlMissionClock.h"
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/UI/VlHUD.h"
 #include "Vantorell/World/Habitat/VlCap24Play.h"
 #include "Vantorell/World/VlInteractableComponent.h"
 
@@ -187,6 +188,12 @@ void AVlHabitatStation::Use(AController* ByController)
 
 void AVlHabitatStation::HandleInteract(UVlInteractableComponent* Used, AController* Instigator)
 {
+    const APlayerController* Player = Cast<APlayerController>(Instigator);
+    if (AVlHUD* Display = Player != nullptr ? Player->GetHUD<AVlHUD>() : nullptr)
+    {
+        Display->OpenStation(this);
+        return;
+    }
     UE_LOG(LogVantorell, Log, "Estacion %s usada sin visor", StationId.ToString().c_str());
 }
 
@@ -223,6 +230,12 @@ ACameraActor* AVlHabitatStation::GetMacroCamera()
     }
     MacroCamera = Camera;
     return Camera;
+}
+
+AActor* AVlHabitatStation::GetMacroCamera() const
+{
+    // Made on first request: lending the camera does not change what the station is.
+    return const_cast<AVlHabitatStation*>(this)->GetMacroCamera();
 }
 
 std::string AVlHabitatStation::BuildScreenText() const

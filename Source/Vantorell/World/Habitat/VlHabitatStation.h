@@ -24,6 +24,7 @@
 #include "Platform/Render/LinearColor.h"
 #include "Platform/World/Actor.h"
 #include "Platform/World/PropertyTable.h"
+#include "Vantorell/UI/VlHudStation.h"
 
 #include <string>
 
@@ -35,7 +36,7 @@ class UTextRenderComponent;
 class UVlInteractableComponent;
 class UWorld;
 
-class AVlHabitatStation : public AActor
+class AVlHabitatStation : public AActor, public IVlHudStation
 {
     VL_OBJECT_BODY(AVlHabitatStation, AActor)
 public:
@@ -101,6 +102,11 @@ public:
 
     // The screen's text now: the title in upper case, then the station's live lines.
     std::string BuildScreenText() const;
+
+    // ----- The display's side
+
+    FName GetStationId() const override { return StationId; }
+    AActor* GetMacroCamera() const override;
 
 private:
     void BuildBody();
