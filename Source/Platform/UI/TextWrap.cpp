@@ -50,7 +50,7 @@ void VlTextWrap::WrapWords(std::string_view Text, const FSlateFontInfo& Font, fl
         FVlLineMeasure Candidate = LineMeasure;
         Candidate.Append(" ");
         Candidate.Append(Word);
-        if (Candidate.GetWidth() > MaxWidth)
+        if (Candidate.GetWidth() > MaxWidth + VlTextWrap::WidthTolerance)
         {
             OutLines.push_back(std::move(Line));
             Line = Word;

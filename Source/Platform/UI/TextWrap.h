@@ -16,6 +16,11 @@
 
 namespace VlTextWrap
 {
+// Pixels a line may run over its width. A text laid out at exactly its own width gets that width
+// back through sums of paddings and offsets a few float steps short, and so short a shortfall must
+// not break its last word off.
+inline constexpr float WidthTolerance = 0.001f;
+
 // WrapWidth of 0 or less breaks only at line breaks. An empty paragraph stays an empty line.
 std::vector<std::string> WrapLines(std::string_view Text, const FSlateFontInfo& Font, float WrapWidth);
 

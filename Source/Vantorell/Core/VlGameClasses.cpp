@@ -10,6 +10,7 @@
 #include "Vantorell/Core/VlGameModeMenu.h"
 #include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/UI/VlHUD.h"
+#include "Vantorell/UI/VlMenuHUD.h"
 #include "Vantorell/World/Habitat/VlHabitatStation.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/VlMarsSky.h"
@@ -28,6 +29,8 @@ void VlGameClasses::Register()
     }
     // The capture tools' shot runner, spawned by the game mode for "VlRodaje=".
     FActorClassRegistry::Register(AVlRodaje::StaticClass());
+    // The main menu's display.
+    FActorClassRegistry::Register(AVlMenuHUD::StaticClass());
 }
 
 const UClass* VlGameClasses::FindOr(std::string_view Name, const UClass* Fallback)

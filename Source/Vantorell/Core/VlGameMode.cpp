@@ -6,6 +6,9 @@
 #include "Platform/Core/StringUtil.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Render/ScreenshotRequest.h"
+#include "Platform/UI/SBox.h"
+#include "Platform/UI/STextBlock.h"
+#include "Platform/UI/SlateApplication.h"
 #include "Platform/World/GameplayStatics.h"
 #include "Platform/World/HUD.h"
 #include "Platform/World/Pawn.h"
@@ -32,6 +35,7 @@
 #include "Vantorell/Narrative/VlChapterScript.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
 #include "Vantorell/UI/VlHUD.h"
+#include "Vantorell/UI/VlMenuHUD.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/World/Habitat/VlCap24Play.h"
 
@@ -153,6 +157,9 @@ AVlGameMode::AVlGameMode()
 
 AVlGameModeMenu::AVlGameModeMenu()
 {
+    // The engine's plain controller: the menu needs no game input, and the game's controller would
+    // set its own input mode, taking the keyboard focus away from the menu's buttons.
+    PlayerControllerClass = APlayerController::StaticClass();
     HUDClass = VlGameClasses::FindOr(VlGameClasses::MenuHud, AHUD::StaticClass());
     DefaultPawnClass = nullptr;
 }
@@ -536,7 +543,21 @@ void AVlGameMode::AimFirstAntenna()
 
 void AVlGameMode::ShowGeneratedContentNotice()
 {
-    // The notice is a widget of the game viewport's interface layer; a run without one shows none.
+    auto Notice = SNew<STextBlock>();
+    Notice->SetText(NSLOCTEXT("Vantorell", "MarcaIA", "Contenido generado con IA · AI-generated content"));
+    Notice->SetFont(FSlateFontInfo(FName("Regular"), 10));
+    Notice->SetColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 0.78f));
+    Notice->SetShadowOffset({1, 1});
+    Notice->SetShadowColorAndOpacity(FLinearColor(0.0f, 0.0f, 0.0f, 0.85f));
+    auto Box = SNew<SBox>();
+    Box->SetHAlign(HAlign_Right);
+    Box->SetVAlign(VAlign_Bottom);
+    Box->SetPadding(FMargin(0, 0, 18, 10));
+    Box->SetContent(Notice);
+    // Never in the way of a click on what lies under it.
+    Box->SetVisibility(EVisibility::HitTestInvisible);
+    // The travel to the next map empties the viewport, whose game mode adds the notice again.
+    FSlateApplication::Get().GetGameViewport().AddViewportWidgetContent(Box, GeneratedNoticeZOrder);
 }
 
 std::string AVlGameMode::GetReviewShotFolder()
@@ -708,11 +729,17 @@ void AVlGameMode::TakeTourShot()
 
 void AVlGameMode::OpenTourCard(const std::string& CardName)
 {
-    // Cards belong to the in-chapter display; the main menu's pages come with its own display.
+    // Cards belong to the in-chapter display and pages to the main menu's; a level without either
+    // opens nothing.
     const APlayerController* Player = GetWorld()->GetFirstPlayerController();
-    if (AVlHUD* Hud = Player != nullptr ? Cast<AVlHUD>(Player->GetHUD()) : nullptr)
+    AHUD* Display = Player != nullptr ? Player->GetHUD() : nullptr;
+    if (AVlHUD* Hud = Cast<AVlHUD>(Display))
     {
         Hud->OpenCardByName(CardName);
+    }
+    else if (AVlMenuHUD* Menu = Cast<AVlMenuHUD>(Display))
+    {
+        Menu->OpenPage(CardName);
     }
 }
 

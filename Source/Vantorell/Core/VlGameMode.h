@@ -47,6 +47,8 @@ public:
     // The program's exit code when the shot runner cannot start: a capture run that films nothing
     // must not look like a good one to the script that started it.
     static constexpr int32_t ShotRunnerFailedExitCode = 1;
+    // The generated-content notice lies above every other layer of the viewport.
+    static constexpr int32_t GeneratedNoticeZOrder = 10000;
 
     AVlGameMode();
 

@@ -3,6 +3,9 @@
 #include "Platform/UI/SButton.h"
 #include "Platform/UI/SOverlay.h"
 #include "Platform/UI/STextBlock.h"
+#include "Platform/UI/SBox.h"
+#include "Platform/UI/SScrollBox.h"
+#include "Platform/UI/SVerticalBox.h"
 
 namespace
 {
@@ -167,4 +170,35 @@ TEST_F(UiButton, ClickThatDestroysTheButtonIsSafe)
     EXPECT_EQ(Clicks, 1);
     Frame();
     EXPECT_EQ(App().GetKeyboardFocusedWidget(), nullptr);
+}
+
+TEST_F(UiTest, AWrappingLabelKeepsToOneLineInAButtonSizedToIt)
+{
+    // Labels whose width came back a few float steps short through the paddings of a button in a
+    // scrolling list; the last word broke off onto a line of its own.
+    App().GetGameViewport().SetViewportSize({1280.0, 720.0});
+    for (const char* Text : {"Nivel académico: Cadete", "Subtítulos: sí", "Rigor de supervivencia: Realista",
+                             "Efectos de cámara (balanceo, distorsión): sí", "Calidad gráfica: alta"})
+    {
+        auto Label = SNew<STextBlock>();
+        Label->SetText(FText::FromString(Text));
+        Label->SetFont(FSlateFontInfo(FName("Regular"), 14, 40));
+        Label->SetAutoWrapText(true);
+        auto Button = SNew<SButton>();
+        Button->SetButtonStyle(FButtonStyle().SetNormalPadding(FMargin(10, 4, 10, 4)));
+        Button->SetContentPadding(FMargin(14, 6, 14, 6));
+        Button->SetContent(Label);
+        auto List = SNew<SVerticalBox>();
+        List->AddSlot().AutoHeight().HAlign(HAlign_Left).Padding(FMargin(0, 6, 0, 0))[Button];
+        auto Scroll = SNew<SScrollBox>();
+        Scroll->AddSlot()[List];
+        auto Column = SNew<SBox>();
+        Column->SetWidthOverride(600.0f);
+        Column->SetContent(Scroll);
+        auto Root = SNew<SOverlay>();
+        Root->AddSlot().HAlign(HAlign_Left).VAlign(VAlign_Center).Padding(FMargin(90, 40, 0, 40))[Column];
+        App().GetGameViewport().RemoveAllViewportWidgets();
+        Show(Root);
+        EXPECT_EQ(Label->GetLinesForWidth(static_cast<float>(GeometryOf(Label).GetLocalSize().X)).size(), 1u) << Text;
+    }
 }

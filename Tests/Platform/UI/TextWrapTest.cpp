@@ -9,7 +9,8 @@
 
 namespace
 {
-// Wrapping as the rule reads: measure every candidate line from its first character.
+// Wrapping as the rule reads: measure every candidate line from its first character; it fits up to
+// the tolerance.
 std::vector<std::string> WrapByWholeCandidates(const std::string& Paragraph, const FSlateFontInfo& Font, float Width)
 {
     std::vector<std::string> Lines;
@@ -17,7 +18,7 @@ std::vector<std::string> WrapByWholeCandidates(const std::string& Paragraph, con
     for (const std::string& Word : VlString::Split(Paragraph, " "))
     {
         const std::string Candidate = Line.empty() ? Word : Line + " " + Word;
-        if (!Line.empty() && FSlateFontMeasure::Measure(Candidate, Font).X > Width)
+        if (!Line.empty() && FSlateFontMeasure::Measure(Candidate, Font).X > Width + VlTextWrap::WidthTolerance)
         {
             Lines.push_back(Line);
             Line = Word;
