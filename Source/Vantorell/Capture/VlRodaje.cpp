@@ -295,9 +295,9 @@ void AVlRodaje::BeginShot(const FVlShot& InShot)
         GameMode->SetSkyUpdatesEnabled(Shot->bGameSky);
     }
     SkyKeys.clear();
-    for (const FVlShotSkyKeySpec& Spec : Shot->SkyKeys)
+    for (const FVlShotSkyKeyEntry& Listed : Shot->SkyKeys)
     {
-        SkyKeys.push_back(VlShotStaging::ResolveSkyKey(Spec, Palettes ? &*Palettes : nullptr));
+        SkyKeys.push_back(VlShotStaging::ResolveSkyKey(Listed, Palettes ? &*Palettes : nullptr));
     }
     CameraKeys = VlShotStaging::ResolveCameraKeys(
         Shot->CameraKeys, [this](const FVlShotPosition& Position, double DefaultHeightM) { return ResolvePosition(Position, DefaultHeightM); });
@@ -856,7 +856,7 @@ void AVlRodaje::SetupPlayAntenna()
     }
 }
 
-void AVlRodaje::PlacePawn(const FVlShotPawnSpec& Spec)
+void AVlRodaje::PlacePawn(const FVlShotPawnEntry& Listed)
 {
     APlayerController* Controller = GetWorld()->GetFirstPlayerController();
     APawn* Pawn = Controller != nullptr ? Controller->GetPawn() : nullptr;
@@ -864,7 +864,7 @@ void AVlRodaje::PlacePawn(const FVlShotPawnSpec& Spec)
     {
         return;
     }
-    const std::optional<FVector> Position = Spec.Position ? ResolvePosition(*Spec.Position, 0.0) : std::nullopt;
+    const std::optional<FVector> Position = Listed.Position ? ResolvePosition(*Listed.Position, 0.0) : std::nullopt;
     if (IVlFilmedWalker* Walker = dynamic_cast<IVlFilmedWalker*>(Pawn))
     {
         if (Position)
@@ -872,10 +872,10 @@ void AVlRodaje::PlacePawn(const FVlShotPawnSpec& Spec)
             Pawn->SetActorLocation(*Position, false, nullptr, ETeleportType::TeleportPhysics);
         }
         Walker->SetMoveInput(FVector2D());
-        if (Spec.YawDeg || Spec.PitchDeg)
+        if (Listed.YawDeg || Listed.PitchDeg)
         {
-            const float Yaw = VlShotStaging::ToFloat(Spec.YawDeg.value_or(0.0));
-            const float Pitch = VlShotStaging::ToFloat(Spec.PitchDeg.value_or(0.0));
+            const float Yaw = VlShotStaging::ToFloat(Listed.YawDeg.value_or(0.0));
+            const float Pitch = VlShotStaging::ToFloat(Listed.PitchDeg.value_or(0.0));
             Controller->SetControlRotation(FRotator(Pitch, Yaw, 0.0));
             Pawn->SetActorRotation(FRotator(0.0, Yaw, 0.0));
         }
@@ -886,8 +886,8 @@ void AVlRodaje::PlacePawn(const FVlShotPawnSpec& Spec)
     {
         return;
     }
-    const double Heading = Spec.HeadingDeg.value_or(VlShotStaging::YawToHeadingDeg(Pawn->GetActorRotation().Yaw));
-    if (Position || Spec.HeadingDeg)
+    const double Heading = Listed.HeadingDeg.value_or(VlShotStaging::YawToHeadingDeg(Pawn->GetActorRotation().Yaw));
+    if (Position || Listed.HeadingDeg)
     {
         const FVector Drop = Position.value_or(Pawn->GetActorLocation()) + FVector(0.0, 0.0, RoverDropCm);
         Pawn->SetActorLocationAndRotation(Drop, FRotator(0.0, VlShotStaging::HeadingToYawDeg(Heading), 0.0), false, nullptr,
@@ -895,15 +895,15 @@ void AVlRodaje::PlacePawn(const FVlShotPawnSpec& Spec)
         Rover->SnapToGround();
     }
     Rover->SetDriveInput(0.0f, 0.0f);
-    Rover->SetExteriorView(Spec.bExterior.value_or(!Shot->bVisor));
-    if (Spec.MastYawPitchDeg)
+    Rover->SetExteriorView(Listed.bExterior.value_or(!Shot->bVisor));
+    if (Listed.MastYawPitchDeg)
     {
         const FVector2D Mast = Rover->GetMastYawPitchDeg();
-        Rover->AddLookInput(VlShotStaging::ToFloat(Spec.MastYawPitchDeg->first - Mast.X),
-                            VlShotStaging::ToFloat(Spec.MastYawPitchDeg->second - Mast.Y));
+        Rover->AddLookInput(VlShotStaging::ToFloat(Listed.MastYawPitchDeg->first - Mast.X),
+                            VlShotStaging::ToFloat(Listed.MastYawPitchDeg->second - Mast.Y));
     }
     EVlRevuMood Mood = EVlRevuMood::Atento;
-    if (VlEnum::FromName(Spec.Mood, Mood))
+    if (VlEnum::FromName(Listed.Mood, Mood))
     {
         Rover->SetMood(Mood);
     }

@@ -138,7 +138,7 @@ private:
     void ApplyCamera(double X);
     void RunCommands(int32_t Frame);
     void SetupPlayAntenna();
-    void PlacePawn(const FVlShotPawnSpec& Spec);
+    void PlacePawn(const FVlShotPawnEntry& Listed);
     void ScaleLights(const std::vector<FVlShotLight>& Lights);
     void RestoreLights();
     void HideComponents(const std::vector<std::string>& Fragments);

@@ -128,9 +128,9 @@ double DefaultKeyTime(size_t Index, size_t Count)
     return Count < 2 ? 0.0 : static_cast<double>(Index) / static_cast<double>(Count - 1);
 }
 
-std::vector<FVlShotCameraKeySpec> ReadCameraKeys(const FValue& Array)
+std::vector<FVlShotCameraKeyEntry> ReadCameraKeys(const FValue& Array)
 {
-    std::vector<FVlShotCameraKeySpec> Keys;
+    std::vector<FVlShotCameraKeyEntry> Keys;
     for (size_t Index = 0; Index < Array.size(); ++Index)
     {
         const FValue& Element = Array[Index];
@@ -138,7 +138,7 @@ std::vector<FVlShotCameraKeySpec> ReadCameraKeys(const FValue& Array)
         {
             continue;
         }
-        FVlShotCameraKeySpec Key;
+        FVlShotCameraKeyEntry Key;
         Key.Time = VlJson::GetNumberOr(Element, "t", DefaultKeyTime(Index, Array.size()));
         Key.Position = ReadPosition(Element, "pos_");
         Key.LookAzimuthElevationDeg = ReadPair(Element, "mira_azel");
@@ -155,9 +155,9 @@ std::vector<FVlShotCameraKeySpec> ReadCameraKeys(const FValue& Array)
     return Keys;
 }
 
-std::vector<FVlShotSkyKeySpec> ReadSkyKeys(const FValue& Array)
+std::vector<FVlShotSkyKeyEntry> ReadSkyKeys(const FValue& Array)
 {
-    std::vector<FVlShotSkyKeySpec> Keys;
+    std::vector<FVlShotSkyKeyEntry> Keys;
     for (size_t Index = 0; Index < Array.size(); ++Index)
     {
         const FValue& Element = Array[Index];
@@ -165,7 +165,7 @@ std::vector<FVlShotSkyKeySpec> ReadSkyKeys(const FValue& Array)
         {
             continue;
         }
-        FVlShotSkyKeySpec Key;
+        FVlShotSkyKeyEntry Key;
         Key.Time = VlJson::GetNumberOr(Element, "t", DefaultKeyTime(Index, Array.size()));
         Key.SunElevationDeg = ReadOptionalNumber(Element, "sol_el");
         Key.Palette = VlJson::GetStringOr(Element, "paleta");
@@ -218,9 +218,9 @@ std::vector<FVlShotCommand> ReadCommands(const FValue& Array)
     return Commands;
 }
 
-FVlShotPawnSpec ReadPawn(const FValue& Object)
+FVlShotPawnEntry ReadPawn(const FValue& Object)
 {
-    FVlShotPawnSpec Pawn;
+    FVlShotPawnEntry Pawn;
     Pawn.Position = ReadPosition(Object, "pos_");
     if (!Pawn.Position)
     {

@@ -53,7 +53,7 @@ struct FVlShotPosition
 };
 
 // One element of "camara" as written; a field left unset keeps the previous key's value.
-struct FVlShotCameraKeySpec
+struct FVlShotCameraKeyEntry
 {
     // Fraction of the shot; the element's index / (count - 1) when "t" is absent.
     double Time = 0.0;
@@ -75,7 +75,7 @@ struct FVlShotProperty
 };
 
 // One element of "cielo" as written; it does not inherit from the key before it.
-struct FVlShotSkyKeySpec
+struct FVlShotSkyKeyEntry
 {
     double Time = 0.0;
     std::optional<double> SunElevationDeg;
@@ -110,7 +110,7 @@ struct FVlShotCommand
 };
 
 // "peon": where the pawn goes and how it is posed when the shot begins.
-struct FVlShotPawnSpec
+struct FVlShotPawnEntry
 {
     // "pos_..." keys, else the same keys without prefix; default height 0.
     std::optional<FVlShotPosition> Position;
@@ -160,14 +160,14 @@ struct FVlShot
     int32_t TestFrames = 0;
     std::vector<std::string> ConsoleCommands;
     bool bPlayableAntenna = false;
-    std::optional<FVlShotPawnSpec> Pawn;
+    std::optional<FVlShotPawnEntry> Pawn;
     std::vector<FVlShotLight> Lights;
     // Class-name fragments of the scene components hidden for the shot.
     std::vector<std::string> Hide;
     // Keep the game's own sky updates running.
     bool bGameSky = false;
-    std::vector<FVlShotSkyKeySpec> SkyKeys;
-    std::vector<FVlShotCameraKeySpec> CameraKeys;
+    std::vector<FVlShotSkyKeyEntry> SkyKeys;
+    std::vector<FVlShotCameraKeyEntry> CameraKeys;
     std::vector<FVlShotCommand> Commands;
     // "pp": post-process settings of the shot camera, each switching its override on.
     std::vector<FVlShotProperty> PostProcess;

@@ -153,45 +153,45 @@ FVlShotDepthOfField VlShotStaging::DepthOfField(double FStop, double FocusDistan
     return Field;
 }
 
-std::vector<FVlShotCameraKey> VlShotStaging::ResolveCameraKeys(const std::vector<FVlShotCameraKeySpec>& Specs,
+std::vector<FVlShotCameraKey> VlShotStaging::ResolveCameraKeys(const std::vector<FVlShotCameraKeyEntry>& ListedKeys,
                                                                const FVlShotPositionResolver& ResolvePosition)
 {
     std::vector<FVlShotCameraKey> Keys;
-    Keys.reserve(Specs.size());
-    for (const FVlShotCameraKeySpec& Spec : Specs)
+    Keys.reserve(ListedKeys.size());
+    for (const FVlShotCameraKeyEntry& Listed : ListedKeys)
     {
         FVlShotCameraKey Key = Keys.empty() ? FVlShotCameraKey() : Keys.back();
-        Key.Time = Spec.Time;
-        if (Spec.Position)
+        Key.Time = Listed.Time;
+        if (Listed.Position)
         {
-            Key.Position = ResolvePosition(*Spec.Position, CameraHeightM).value_or(Key.Position);
+            Key.Position = ResolvePosition(*Listed.Position, CameraHeightM).value_or(Key.Position);
         }
-        if (Spec.LookAzimuthElevationDeg)
+        if (Listed.LookAzimuthElevationDeg)
         {
-            const auto [Azimuth, Elevation] = *Spec.LookAzimuthElevationDeg;
+            const auto [Azimuth, Elevation] = *Listed.LookAzimuthElevationDeg;
             Key.LookAt = Key.Position + SkyDirection(ToFloat(Azimuth), Elevation) * SkyLookDistanceCm;
         }
-        else if (Spec.LookAt)
+        else if (Listed.LookAt)
         {
-            Key.LookAt = ResolvePosition(*Spec.LookAt, LookHeightM).value_or(Key.LookAt);
+            Key.LookAt = ResolvePosition(*Listed.LookAt, LookHeightM).value_or(Key.LookAt);
         }
-        Key.FocalLengthMm = Spec.FocalLengthMm.value_or(Key.FocalLengthMm);
-        Key.FStop = Spec.FStop.value_or(Key.FStop);
-        Key.FocusM = Spec.FocusM.value_or(Key.FocusM);
-        Key.RollDeg = Spec.RollDeg.value_or(Key.RollDeg);
+        Key.FocalLengthMm = Listed.FocalLengthMm.value_or(Key.FocalLengthMm);
+        Key.FStop = Listed.FStop.value_or(Key.FStop);
+        Key.FocusM = Listed.FocusM.value_or(Key.FocusM);
+        Key.RollDeg = Listed.RollDeg.value_or(Key.RollDeg);
         Keys.push_back(Key);
     }
     return Keys;
 }
 
-FVlShotSkyKey VlShotStaging::ResolveSkyKey(const FVlShotSkyKeySpec& Spec, const VlJson::FValue* Palettes)
+FVlShotSkyKey VlShotStaging::ResolveSkyKey(const FVlShotSkyKeyEntry& Listed, const VlJson::FValue* Palettes)
 {
     FVlShotSkyKey Key;
-    Key.Time = Spec.Time;
-    Key.SunElevationDeg = Spec.SunElevationDeg;
-    if (Palettes != nullptr && !Spec.Palette.empty())
+    Key.Time = Listed.Time;
+    Key.SunElevationDeg = Listed.SunElevationDeg;
+    if (Palettes != nullptr && !Listed.Palette.empty())
     {
-        if (const VlJson::FValue* Palette = VlJson::FindObject(*Palettes, Spec.Palette))
+        if (const VlJson::FValue* Palette = VlJson::FindObject(*Palettes, Listed.Palette))
         {
             for (const auto& [Name, Value] : Palette->items())
             {
@@ -199,7 +199,7 @@ FVlShotSkyKey VlShotStaging::ResolveSkyKey(const FVlShotSkyKeySpec& Spec, const 
             }
         }
     }
-    for (const FVlShotProperty& Property : Spec.Props)
+    for (const FVlShotProperty& Property : Listed.Props)
     {
         VlShotList::PutProperty(Key.Props, Property.Name, Property.Numbers);
     }

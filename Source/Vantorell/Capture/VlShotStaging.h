@@ -111,12 +111,12 @@ FVlShotDepthOfField DepthOfField(double FStop, double FocusDistanceCm);
 // the origin, 35 mm), a sky look direction puts the target SkyLookDistanceCm away, and ResolvePosition
 // turns a written position into world cm given its default height in metres (nothing: unchanged).
 using FVlShotPositionResolver = std::function<std::optional<FVector>(const FVlShotPosition&, double DefaultHeightM)>;
-std::vector<FVlShotCameraKey> ResolveCameraKeys(const std::vector<FVlShotCameraKeySpec>& Specs,
+std::vector<FVlShotCameraKey> ResolveCameraKeys(const std::vector<FVlShotCameraKeyEntry>& ListedKeys,
                                                 const FVlShotPositionResolver& ResolvePosition);
 
 // The key's palette fields (from the palette file's object of that name, when Palettes has one),
 // then its own props over them.
-FVlShotSkyKey ResolveSkyKey(const FVlShotSkyKeySpec& Spec, const VlJson::FValue* Palettes);
+FVlShotSkyKey ResolveSkyKey(const FVlShotSkyKeyEntry& Listed, const VlJson::FValue* Palettes);
 
 // The sky at shot time X (not eased): each property blended between the segment's two keys over
 // the numbers both have (a name in one key only keeps that key's numbers), the Sun's elevation

@@ -281,7 +281,7 @@ TEST(VlShotList, CameraKeysSpreadOverTheShotUnlessTimed)
 {
     const FVlShot Even = OneShot(R"("camara":[{},{},{},{},{}])");
     std::vector<double> Times;
-    for (const FVlShotCameraKeySpec& Key : Even.CameraKeys)
+    for (const FVlShotCameraKeyEntry& Key : Even.CameraKeys)
     {
         Times.push_back(Key.Time);
     }
@@ -299,7 +299,7 @@ TEST(VlShotList, CameraKeysSpreadOverTheShotUnlessTimed)
 TEST(VlShotList, CameraKeyStatesOnlyWhatItChanges)
 {
     const FVlShot Shot = OneShot(R"("camara":[{"focal_mm":50}])");
-    const FVlShotCameraKeySpec& Key = Shot.CameraKeys[0];
+    const FVlShotCameraKeyEntry& Key = Shot.CameraKeys[0];
     EXPECT_EQ(Key.FocalLengthMm, 50.0);
     EXPECT_FALSE(Key.Position || Key.LookAt || Key.LookAzimuthElevationDeg || Key.FStop || Key.FocusM || Key.RollDeg);
 }
@@ -347,7 +347,7 @@ TEST(VlShotList, SkyKeysKeepOneListPerPropertyName)
         {"sol_el":-4,"paleta":"alba","props":{"DustAmount":0.2,"dustamount":[0.3],"Tinte":[1,"x",0,true],"Nada":"x"}},
         {"t":0.5}])");
     ASSERT_EQ(Shot.SkyKeys.size(), 2u);
-    const FVlShotSkyKeySpec& First = Shot.SkyKeys[0];
+    const FVlShotSkyKeyEntry& First = Shot.SkyKeys[0];
     EXPECT_EQ(First.SunElevationDeg, -4.0);
     EXPECT_EQ(First.Palette, "alba");
     ASSERT_EQ(First.Props.size(), 3u);

@@ -168,22 +168,22 @@ TEST(VlShotStaging, SkyDirectionsFollowTheCompass)
 
 TEST(VlShotStaging, CameraKeysInheritWhatTheyDoNotState)
 {
-    std::vector<FVlShotCameraKeySpec> Specs(3);
+    std::vector<FVlShotCameraKeyEntry> ListedKeys(3);
     FVlShotPosition Start;
     Start.WorldCm = FVector(100, 200, 300);
-    Specs[0].Position = Start;
-    Specs[0].LookAt = Start;
-    Specs[0].FStop = 2.0;
-    Specs[1].Time = 0.5;
-    Specs[1].FocalLengthMm = 50.0;
-    Specs[2].Time = 1.0;
-    Specs[2].LookAzimuthElevationDeg = std::make_pair(90.0, 0.0);
+    ListedKeys[0].Position = Start;
+    ListedKeys[0].LookAt = Start;
+    ListedKeys[0].FStop = 2.0;
+    ListedKeys[1].Time = 0.5;
+    ListedKeys[1].FocalLengthMm = 50.0;
+    ListedKeys[2].Time = 1.0;
+    ListedKeys[2].LookAzimuthElevationDeg = std::make_pair(90.0, 0.0);
     std::vector<double> Heights;
     const auto Resolve = [&Heights](const FVlShotPosition& Position, double DefaultHeightM) {
         Heights.push_back(DefaultHeightM);
         return Position.WorldCm;
     };
-    const std::vector<FVlShotCameraKey> Keys = VlShotStaging::ResolveCameraKeys(Specs, Resolve);
+    const std::vector<FVlShotCameraKey> Keys = VlShotStaging::ResolveCameraKeys(ListedKeys, Resolve);
     ASSERT_EQ(Keys.size(), 3u);
     EXPECT_EQ(Heights, (std::vector<double>{1.6, 1.0})) << "camera 1.6 m and look target 1 m over the ground";
     EXPECT_EQ(Keys[1].Position, FVector(100, 200, 300));
@@ -229,17 +229,17 @@ TEST(VlShotStaging, SkyKeysPickTheirSegmentAndStayPastTheEnds)
 TEST(VlShotStaging, PaletteFieldsGiveWayToTheKeysOwnProps)
 {
     const VlJson::FValue Palettes = *VlJson::Parse(R"({"Alba":{"DustAmount":0.1,"SunIlluminanceLux":[300],"bVolumetricDust":true}})");
-    FVlShotSkyKeySpec Spec;
-    Spec.Palette = "alba";
-    Spec.Props = {{"dustAmount", {0.9}}};
-    const FVlShotSkyKey Key = VlShotStaging::ResolveSkyKey(Spec, &Palettes);
+    FVlShotSkyKeyEntry Listed;
+    Listed.Palette = "alba";
+    Listed.Props = {{"dustAmount", {0.9}}};
+    const FVlShotSkyKey Key = VlShotStaging::ResolveSkyKey(Listed, &Palettes);
     ASSERT_EQ(Key.Props.size(), 3u);
     EXPECT_EQ(Key.Props[0].Numbers, std::vector<double>{0.9});
     EXPECT_EQ(Key.Props[2].Numbers, std::vector<double>{1}) << "a flag is the number 1";
-    Spec.Palette = "noche";
-    EXPECT_EQ(VlShotStaging::ResolveSkyKey(Spec, &Palettes).Props.size(), 1u) << "an unknown palette adds nothing";
-    Spec.Palette = "alba";
-    EXPECT_EQ(VlShotStaging::ResolveSkyKey(Spec, nullptr).Props.size(), 1u) << "without the palette file";
+    Listed.Palette = "noche";
+    EXPECT_EQ(VlShotStaging::ResolveSkyKey(Listed, &Palettes).Props.size(), 1u) << "an unknown palette adds nothing";
+    Listed.Palette = "alba";
+    EXPECT_EQ(VlShotStaging::ResolveSkyKey(Listed, nullptr).Props.size(), 1u) << "without the palette file";
 }
 
 TEST(VlShotStaging, SunriseSearchFindsOnlyARisingSun)
