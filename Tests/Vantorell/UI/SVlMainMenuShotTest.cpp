@@ -13,7 +13,6 @@
 #include "Support/VlTempTree.h"
 #include "Vantorell/Core/VlSaveGame.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -42,8 +41,7 @@ TEST(SVlMainMenuShot, EveryPageReadsCleanlyAtBothWindowSizes)
     Tree.WriteFile("Content/Maps/L_Menu.json", MenuLevel);
     WriteSave("VlAuto", "cap12", "Una voz a 13 minutos · c12_05_izado");
     WriteSave("VlRanura2", "cap24", "El invernadero · c24_07_lavado");
-    const char* Keep = std::getenv("VL_UI_SHOT_DIR");
-    const fs::path Folder = Keep != nullptr && *Keep != '\0' ? fs::path(Keep) : fs::path(Tree.Path("Shots"));
+    const fs::path Folder = VlShotChecks::KeptPictureFolder().value_or(fs::path(Tree.Path("Shots")));
     fs::create_directories(Folder);
 
     const struct

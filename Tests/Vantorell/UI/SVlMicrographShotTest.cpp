@@ -3,15 +3,14 @@
 #include "Vantorell/UI/SVlMicrograph.h"
 
 #include "Platform/UI/UiTestFixture.h"
+#include "VlShotChecks.h"
 #include "Platform/Render/PngFile.h"
 #include "Platform/Render/ScreenshotRequest.h"
 #include "Platform/Render/Viewport.h"
 #include "Platform/UI/SBox.h"
 #include "Platform/UI/SOverlay.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -66,10 +65,9 @@ protected:
         UiTest::SetUp();
         FScreenshotRequest::Reset();
         // Set VL_UI_SHOT_DIR to keep the pictures for a look.
-        const char* Keep = std::getenv("VL_UI_SHOT_DIR");
-        bKeep = Keep != nullptr && *Keep != '\0';
-        Folder = bKeep ? fs::path(Keep) : fs::temp_directory_path() / ("vl_micrograph_" + std::to_string(::getpid()));
-        fs::create_directories(Folder);
+        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_micrograph");
+        Folder = Pictures.Path;
+        bKeep = Pictures.bKept;
         ASSERT_EQ(Viewport.Open({EVlViewportKind::Offscreen, 1600, 900}), EVlViewportKind::Offscreen)
             << "offscreen OpenGL (EGL with Mesa) is needed on every machine that runs the tests";
         Viewport.SetClearColor(Backdrop);

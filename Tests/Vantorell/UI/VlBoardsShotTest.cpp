@@ -16,10 +16,8 @@
 #include "Vantorell/UI/VlStyle.h"
 #include "Vantorell/World/VlCap24TestGame.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 namespace
 {
@@ -34,10 +32,9 @@ protected:
         UiTest::SetUp();
         ApplyColorBlindPalette(EVlColorBlindMode::Ninguno);
         FScreenshotRequest::Reset();
-        const char* Keep = std::getenv("VL_UI_SHOT_DIR");
-        bKeep = Keep != nullptr && *Keep != '\0';
-        Folder = bKeep ? fs::path(Keep) : fs::temp_directory_path() / ("vl_boards_" + std::to_string(::getpid()));
-        fs::create_directories(Folder);
+        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_boards");
+        Folder = Pictures.Path;
+        bKeep = Pictures.bKept;
         ASSERT_EQ(Viewport.Open({EVlViewportKind::Offscreen, 1600, 900}), EVlViewportKind::Offscreen)
             << "offscreen OpenGL (EGL with Mesa) is needed on every machine that runs the tests";
         Viewport.SetClearColor(Backdrop);

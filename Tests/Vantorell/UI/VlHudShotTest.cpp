@@ -8,9 +8,7 @@
 #include "Platform/Render/ScreenshotRequest.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -24,10 +22,9 @@ protected:
     void SetUp() override
     {
         FScreenshotRequest::Reset();
-        const char* Keep = std::getenv("VL_UI_SHOT_DIR");
-        bKeep = Keep != nullptr && *Keep != '\0';
-        Folder = bKeep ? fs::path(Keep) : fs::temp_directory_path() / ("vl_hud_" + std::to_string(::getpid()));
-        fs::create_directories(Folder);
+        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_hud");
+        Folder = Pictures.Path;
+        bKeep = Pictures.bKept;
         VlHudGameTest::SetUp();
         Client.GetViewport().SetClearColor(FLinearColor(0.05f, 0.04f, 0.035f, 1));
     }

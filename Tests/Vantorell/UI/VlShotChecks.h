@@ -8,13 +8,53 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace VlShotChecks
 {
+// The folder the picture tests keep their pictures in after the run (VL_UI_SHOT_DIR), when one is set.
+inline std::optional<std::filesystem::path> KeptPictureFolder()
+{
+    const char* Keep = std::getenv("VL_UI_SHOT_DIR");
+    if (Keep == nullptr || *Keep == '\0')
+    {
+        return std::nullopt;
+    }
+    return std::filesystem::path(Keep);
+}
+
+// Where a picture test writes: the kept folder, else a folder of its own under the temp folder, which
+// the test removes when it ends (bKept false).
+struct FPictureFolder
+{
+    std::filesystem::path Path;
+    bool bKept = false;
+};
+
+inline FPictureFolder MakePictureFolder(const std::string& Prefix)
+{
+    FPictureFolder Folder;
+    if (std::optional<std::filesystem::path> Kept = KeptPictureFolder())
+    {
+        Folder.Path = *Kept;
+        Folder.bKept = true;
+    }
+    else
+    {
+        Folder.Path = std::filesystem::temp_directory_path() / (Prefix + "_" + std::to_string(::getpid()));
+    }
+    std::filesystem::create_directories(Folder.Path);
+    return Folder;
+}
+
 // Line boxes include the font's leading: a line set right under another shares a few pixels of its
 // box without any glyph touching.
 inline constexpr float Leading = 4.0f;
