@@ -20,6 +20,7 @@
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/UI/SVlChallengePanel.h"
 #include "Vantorell/UI/SVlHudPlainCanvas.h"
 #include "Vantorell/UI/SVlNotebook.h"
 #include "Vantorell/UI/SVlResourceBoard.h"
@@ -101,7 +102,7 @@ void AVlHUD::BuildWidgets()
     HudCanvas = SNew<SVlHudPlainCanvas>(Self);
     Overlay->AddSlot(1)[HudCanvas];
 
-    ChallengePanel = SNew<SVlHudChallengeView>(Self);
+    ChallengePanel = SNew<SVlChallengePanel>(SVlChallengePanel::FArguments{Self});
     ChallengePanel->SetVisibility(Rule([](const AVlHUD& H) { return H.IsChallengePanelVisible(); }, EVisibility::Visible));
     Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, 80, 34, 0))[ChallengePanel];
 

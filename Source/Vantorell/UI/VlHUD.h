@@ -36,8 +36,8 @@
 class IVlHudStation;
 class SOverlay;
 class SVlFinalBoard;
+class SVlChallengePanel;
 class SVlHudPlainCanvas;
-class SVlHudChallengeView;
 class SVlHudStationView;
 class SVlNotebook;
 class SVlResourceBoard;
@@ -67,6 +67,8 @@ public:
 
     // ----- Challenge work (the challenge panel writes some of these)
     std::string ChallengeAnswerText;
+    // The second number, for a challenge that asks for two (ChallengeWantsSecondNumber).
+    std::string ChallengeAnswerText2;
     FText ChallengeFeedback;
     bool bChallengeFeedbackCorrect = false;
     // Hints taken, in order, without repeats.
@@ -187,6 +189,8 @@ public:
     bool IsChallengePanelActive() const;
     // The challenge panel shows (visor on, no card, no pause menu).
     bool IsChallengePanelVisible() const;
+    // The active challenge is graded on a second number too (the dish's elevation with the beam width).
+    bool ChallengeWantsSecondNumber() const;
     // Whether the current answer may be sent; OutMessage says why not (may stay empty).
     bool PrecheckChallengeAnswer(FText& OutMessage) const;
     // "m:ss" of mission time, rounded up to the second, never negative.
@@ -211,7 +215,7 @@ public:
     // ----- Widgets (null before begin-play and after end-play)
     const std::shared_ptr<SOverlay>& GetOverlay() const { return Overlay; }
     const std::shared_ptr<SVlHudPlainCanvas>& GetCanvas() const { return HudCanvas; }
-    const std::shared_ptr<SVlHudChallengeView>& GetChallengePanel() const { return ChallengePanel; }
+    const std::shared_ptr<SVlChallengePanel>& GetChallengePanel() const { return ChallengePanel; }
     const std::shared_ptr<SVlHudStationView>& GetStationPanel() const { return StationPanel; }
     const std::shared_ptr<SVlResourceBoard>& GetResourceBoard() const { return ResourceBoard; }
     const std::shared_ptr<SVlNotebook>& GetNotebook() const { return Notebook; }
@@ -238,7 +242,7 @@ private:
 
     std::shared_ptr<SOverlay> Overlay;
     std::shared_ptr<SVlHudPlainCanvas> HudCanvas;
-    std::shared_ptr<SVlHudChallengeView> ChallengePanel;
+    std::shared_ptr<SVlChallengePanel> ChallengePanel;
     std::shared_ptr<SVlHudStationView> StationPanel;
     std::shared_ptr<SVlResourceBoard> ResourceBoard;
     std::shared_ptr<SVlNotebook> Notebook;
