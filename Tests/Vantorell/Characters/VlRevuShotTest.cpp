@@ -1,22 +1,17 @@
-// The rover as the player sees it from its chase camera, drawn offscreen on a regolith plain at
-// dusk: the body stands out from the ground and its ring light glows brighter than its chassis.
+// The rover as the player sees it from its chase camera on the chapter-12 site, drawn offscreen by
+// the program's own picture at the hours the chapter is played: the body stands out from the ground
+// and its ring light, on a beat, glows brighter than its chassis.
 
 #include "Vantorell/Characters/VlRevuPawn.h"
 
-#include "Platform/Physics/CollisionProfile.h"
-#include "Platform/Physics/ShapeComponent.h"
-#include "Platform/Assets/AssetLoader.h"
-#include "Platform/Assets/MaterialInterface.h"
-#include "Platform/Assets/StaticMesh.h"
+#include "Platform/Input/Key.h"
 #include "Platform/Render/PngFile.h"
-#include "Platform/Render/RenderMath.h"
 #include "Platform/Render/ScreenshotRequest.h"
-#include "Platform/Render/Viewport.h"
-#include "Platform/Render/WorldRenderFeed.h"
-#include "Platform/World/CameraComponent.h"
-#include "Platform/World/MinimalViewInfo.h"
-#include "Platform/World/PlaceableActors.h"
-#include "Platform/World/World.h"
+#include "Platform/World/StaticMeshComponent.h"
+#include "Support/VlChapter12Run.h"
+#include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/UI/VlShotChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,184 +19,165 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int32_t Size = 512;
-constexpr float Frame = 1.0f / 30.0f;
+constexpr int32_t Width = 1280;
+constexpr int32_t Height = 720;
+// Colour change (sum over the channels, 0..765) that marks a pixel as covered by what was hidden.
+constexpr int32_t ChangedAbove = 24;
 
 double Luma(const FColor& C)
 {
     return 0.2126 * C.R + 0.7152 * C.G + 0.0722 * C.B;
 }
 
-// The collision floor the rover sits on (not drawn: shapes have no picture).
-class AShotFloor : public AActor
+int32_t Difference(const FColor& A, const FColor& B)
 {
-    VL_OBJECT_BODY(AShotFloor, AActor)
-public:
-    AShotFloor()
+    return std::abs(A.R - B.R) + std::abs(A.G - B.G) + std::abs(A.B - B.B);
+}
+
+// The lumas, in Shot, of the pixels that change when something is taken out of the picture.
+std::vector<double> LumasOfChanged(const FVlImage& Shot, const FVlImage& Without)
+{
+    std::vector<double> Lumas;
+    for (size_t Index = 0; Index < Shot.Pixels.size(); ++Index)
     {
-        Box = CreateDefaultSubobject<UBoxComponent>("Suelo");
-        SetRootComponent(Box);
-        Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
-        Box->SetCollisionObjectType(ECC_WorldStatic);
-        Box->SetBoxExtent({6000, 6000, 50});
+        if (Difference(Shot.Pixels[Index], Without.Pixels[Index]) > ChangedAbove)
+        {
+            Lumas.push_back(Luma(Shot.Pixels[Index]));
+        }
     }
-    UBoxComponent* Box = nullptr;
+    std::sort(Lumas.begin(), Lumas.end());
+    return Lumas;
+}
+
+double Quantile(const std::vector<double>& Sorted, double Q)
+{
+    return Sorted.empty() ? -1.0 : Sorted[static_cast<size_t>(Q * static_cast<double>(Sorted.size() - 1))];
+}
+
+struct FHourCase
+{
+    const char* Name;
+    // The chapter's moment the hour is counted from ("c12_alba_s", "c12_salida_sol_s"); none keeps
+    // the chapter's start.
+    const char* FromMoment;
+    double AfterSeconds;
 };
 
-class RoverShot : public ::testing::Test
+class VlRevuShot : public ::testing::TestWithParam<FHourCase>
 {
 protected:
     void SetUp() override
     {
         FScreenshotRequest::Reset();
-        Folder = fs::temp_directory_path() / ("vl_revu_" + std::to_string(::getpid()));
-        fs::create_directories(Folder);
-        ASSERT_EQ(Viewport.Open({EVlViewportKind::Offscreen, Size, Size}), EVlViewportKind::Offscreen);
-        World = UWorld::CreateWorld(nullptr, "/Game/Maps/L_Prueba");
-        World->SpawnActor<AShotFloor>(FTransform(FVector(0, 0, -50)));
-        // The regolith plain, drawn.
-        auto* Ground = World->SpawnActor<AStaticMeshActor>(FTransform(FVector(0, 0, 0)));
-        UStaticMeshComponent* Plane = Ground->GetStaticMeshComponent();
-        Plane->SetStaticMesh(LoadObject<UStaticMesh>(nullptr, "/Engine/BasicShapes/Plane.Plane"));
-        Plane->SetRelativeScale3D({120, 120, 1});
-        Plane->SetMaterial(0, LoadObject<UMaterialInterface>(nullptr, "/Game/Materials/M_Regolito.M_Regolito"));
-        Plane->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-        // A low evening sun from the west, behind the rover's left.
-        auto* Sun = World->SpawnActor<ADirectionalLight>(FVector(0, 0, 500), FRotator(-12, 20, 0));
-        Sun->GetComponent()->SetIntensity(SunLux);
-        World->BeginPlay();
-        Rover = World->SpawnActor<AVlRevuPawn>(FVector(0, 0, 120), FRotator(0, 0, 0));
-        Rover->SetExteriorView(true);
-        Feed = std::make_unique<FVlWorldRenderFeed>(*World);
-        Viewport.SetSceneSource([this](FVlSceneView& Out) {
-            Feed->Update(Out);
-            FMinimalViewInfo Camera;
-            Rover->ExteriorCamera->GetCameraView(0.0f, Camera);
-            Feed->MakeView(Camera, Rover, Out);
-            View = Out;
-            return &Feed->GetScene();
-        });
+        Folder = VlShotChecks::MakePictureFolder("vl_revu");
+        FVlChapter12Run::FOptions Options;
+        Options.Kind = EVlViewportKind::Offscreen;
+        Options.Width = Width;
+        Options.Height = Height;
+        Run = std::make_unique<FVlChapter12Run>(Options);
+        ASSERT_TRUE(Run->IsOpen());
+        ASSERT_NE(Run->Rover(), nullptr);
     }
 
     void TearDown() override
     {
+        Run.reset();
         FScreenshotRequest::Reset();
-        Feed.reset();
-        if (World)
+        if (!Folder.bKept)
         {
-            World->EndWorld(EEndPlayReason::Quit);
-        }
-        Viewport.Close();
-        if (std::getenv("VL_KEEP_SHOTS") == nullptr)
-        {
-            fs::remove_all(Folder);
+            fs::remove_all(Folder.Path);
         }
     }
 
-    // Frames of world time; the chase camera's lag settles and the exposure adapts.
-    void Run(int32_t Frames)
+    void Tap(const FKey& Key)
     {
-        for (int32_t Index = 0; Index < Frames; ++Index)
-        {
-            World->Tick(Frame);
-            Viewport.BeginFrame();
-            Viewport.EndFrame();
-        }
+        Run->Script().At(Run->FrameCount(), [Key](FVlScriptedInput& S) { S.PressKey(Key); });
+        Run->Frames(1);
+        Run->Script().At(Run->FrameCount(), [Key](FVlScriptedInput& S) { S.ReleaseKey(Key); });
+        Run->Frames(1);
     }
 
     FVlImage Shoot(const std::string& Name)
     {
-        const std::string Path = (Folder / Name).string();
+        const std::string Path = (Folder.Path / Name).string();
         FScreenshotRequest::RequestScreenshot(Path, false);
-        Viewport.BeginFrame();
-        Viewport.EndFrame();
+        Run->Frames(1);
         FVlImage Image;
         EXPECT_TRUE(VlPng::Read(Path, Image)) << Path;
         return Image;
     }
 
-    // Where a world point lands in the last drawn view; off the picture when behind the eye.
-    bool Project(const FVector& Point, int32_t& OutX, int32_t& OutY) const
-    {
-        const VlRenderMath::FBasis B = VlRenderMath::Basis(View.Rotation);
-        const FVlMat4 VP = VlRenderMath::InfinitePerspective(View.FieldOfViewDeg, 1.0, View.NearClipCm) *
-                           VlRenderMath::LookAlong(View.Location, B.Forward, B.Right, B.Up);
-        if ((Point - View.Location).Dot(B.Forward) <= 0.0)
-        {
-            return false;
-        }
-        const FVector Ndc = VP.TransformPosition(Point);
-        OutX = static_cast<int32_t>((Ndc.X + 1) * 0.5 * Size);
-        OutY = static_cast<int32_t>((1 - Ndc.Y) * 0.5 * Size);
-        return OutX >= 0 && OutY >= 0 && OutX < Size && OutY < Size;
-    }
-
-    // The brightest luma within Radius pixels of a world point.
-    double BrightestNear(const FVlImage& Image, const FVector& Point, int32_t Radius) const
-    {
-        int32_t X = 0, Y = 0;
-        if (!Project(Point, X, Y))
-        {
-            return -1.0;
-        }
-        double Best = 0.0;
-        for (int32_t Dy = -Radius; Dy <= Radius; ++Dy)
-        {
-            for (int32_t Dx = -Radius; Dx <= Radius; ++Dx)
-            {
-                const int32_t PX = std::clamp(X + Dx, 0, Size - 1), PY = std::clamp(Y + Dy, 0, Size - 1);
-                Best = std::max(Best, Luma(Image.GetPixel(PX, PY)));
-            }
-        }
-        return Best;
-    }
-
-    static constexpr float SunLux = 2000.0f;
-    fs::path Folder;
-    FVlViewport Viewport;
-    TUniqueObjectPtr<UWorld> World;
-    std::unique_ptr<FVlWorldRenderFeed> Feed;
-    AVlRevuPawn* Rover = nullptr;
-    FVlSceneView View;
+    VlShotChecks::FPictureFolder Folder;
+    std::unique_ptr<FVlChapter12Run> Run;
 };
-} // namespace
 
-TEST_F(RoverShot, RoverStandsOutFromTheGroundAndItsRingLightOutshinesTheChassis)
+TEST_P(VlRevuShot, TheRoverStandsOutFromTheGroundAndItsRingOutshinesTheChassis)
 {
-    // 50 frames: the chase camera has settled, and the attentive ring is on its first beat again
-    // (1.67 s into its 1.6 s double beat).
-    Run(50);
-    const FVlImage WithRover = Shoot("revu.png");
-    ASSERT_EQ(WithRover.Width, Size);
-
-    // The rover's pixels: those that change when it is taken out of the picture.
-    Rover->SetActorHiddenInGame(true);
-    Run(1);
-    const FVlImage Without = Shoot("suelo.png");
-    int32_t Changed = 0;
-    for (int32_t Y = 0; Y < Size; ++Y)
+    const FHourCase& Hour = GetParam();
+    AVlRevuPawn& Rover = *Run->Rover();
+    UVlMissionClock* Clock = GetMissionClock(Run->GameInstance());
+    ASSERT_NE(Clock, nullptr);
+    if (Hour.FromMoment != nullptr)
     {
-        for (int32_t X = 0; X < Size; ++X)
-        {
-            const FColor A = WithRover.GetPixel(X, Y), B = Without.GetPixel(X, Y);
-            Changed += std::abs(A.R - B.R) + std::abs(A.G - B.G) + std::abs(A.B - B.B) > 30;
-        }
+        const double Moment = GetNarrativeSubsystem(Run->GameInstance())->GetNumber(Hour.FromMoment, -1.0);
+        ASSERT_GT(Moment, 0.0);
+        Clock->SetMissionSeconds(Moment + Hour.AfterSeconds);
     }
-    EXPECT_GT(Changed, Size * Size / 50) << "the rover covers a good part of the chase view and differs from the ground";
+    // The view key, then time for the chase camera's lag and the sky's next update.
+    Tap(EKeys::V);
+    ASSERT_TRUE(Rover.IsExteriorView());
+    Run->Frames(45);
+    // On the attentive ring's first beat (it lights 0.12 s of every 1.6 s).
+    for (int32_t Frame = 0; Frame < 60 && std::fmod(Rover.GetMoodState().MoodAgeSeconds, 1.6f) > 0.1f; ++Frame)
+    {
+        Run->Frames(1);
+    }
 
-    const UStaticMeshComponent* Ring = Rover->FindPart(FName("SM_REVU_AnilloLuz"));
-    const UStaticMeshComponent* Chassis = Rover->FindPart(FName("SM_REVU_Chasis"));
+    const std::string Name = Hour.Name;
+    const FVlImage Shot = Shoot("revu_" + Name + ".png");
+    ASSERT_EQ(Shot.Width, Width);
+    ASSERT_EQ(Shot.Height, Height);
+
+    UStaticMeshComponent* Ring = Rover.FindPart(FName("SM_REVU_AnilloLuz"));
+    UStaticMeshComponent* Chassis = Rover.FindPart(FName("SM_REVU_Chasis"));
     ASSERT_NE(Ring, nullptr);
     ASSERT_NE(Chassis, nullptr);
-    const double RingLuma = BrightestNear(WithRover, Ring->GetComponentLocation(), 3);
-    // The chassis's top, at its middle.
-    const double ChassisLuma =
-        BrightestNear(WithRover, Chassis->GetComponentTransform().TransformPosition({-40, 0, 115}), 2);
-    EXPECT_GT(RingLuma, ChassisLuma + 20) << "ring " << RingLuma << " against chassis " << ChassisLuma;
+    // The world stands still while the parts are taken out one at a time.
+    Clock->SetPaused(true);
+    Rover.SetActorHiddenInGame(true);
+    const FVlImage Ground = Shoot("revu_" + Name + "_suelo.png");
+    Rover.SetActorHiddenInGame(false);
+    Ring->SetVisibility(false, true);
+    const FVlImage NoRing = Shoot("revu_" + Name + "_sin_anillo.png");
+    Ring->SetVisibility(true, true);
+    Chassis->SetVisibility(false, true);
+    const FVlImage NoChassis = Shoot("revu_" + Name + "_sin_chasis.png");
+    Chassis->SetVisibility(true, true);
+
+    const std::vector<double> RoverLumas = LumasOfChanged(Shot, Ground);
+    EXPECT_GT(RoverLumas.size(), static_cast<size_t>(Width * Height / 50))
+        << "the rover covers a good part of the chase view and differs from the ground";
+    const std::vector<double> RingLumas = LumasOfChanged(Shot, NoRing);
+    const std::vector<double> ChassisLumas = LumasOfChanged(Shot, NoChassis);
+    ASSERT_GT(RingLumas.size(), 20u) << "the ring shows";
+    ASSERT_GT(ChassisLumas.size(), 2000u) << "the chassis shows";
+    // The ring's pixels count its glow around it too: its brightest quarter against the chassis's
+    // brightest tenth (its sunlit top).
+    EXPECT_GT(Quantile(RingLumas, 0.75), Quantile(ChassisLumas, 0.9))
+        << "ring " << Quantile(RingLumas, 0.75) << ", chassis " << Quantile(ChassisLumas, 0.9);
 }
+
+// The hours a player drives the rover in chapter 12: the night of its start, the blue dawn, the
+// morning of the waiting tasks.
+INSTANTIATE_TEST_SUITE_P(ChapterHours, VlRevuShot,
+                         ::testing::Values(FHourCase{"noche", nullptr, 0.0}, FHourCase{"alba_azul", "c12_alba_s", 0.0},
+                                           FHourCase{"manana", "c12_salida_sol_s", 4 * 3600.0}),
+                         [](const ::testing::TestParamInfo<FHourCase>& Info) { return std::string(Info.param.Name); });
+} // namespace
