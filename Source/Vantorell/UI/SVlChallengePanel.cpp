@@ -26,6 +26,12 @@ constexpr FLinearColor TextColour(0.93f, 0.91f, 0.87f, 1.0f);
 constexpr FLinearColor Dim(0.7f, 0.7f, 0.68f, 0.85f);
 constexpr FLinearColor Accent(0.48f, 0.84f, 1.0f, 1.0f);
 constexpr FLinearColor Shadow(0.0f, 0.0f, 0.0f, 0.55f);
+// The calibration plot's height in a window of PlotFullHeightWindow pixels or more; below that it
+// loses PlotShrinkPerPixel for each pixel the window lacks, down to PlotMinHeight.
+constexpr float PlotHeight = 190.0f;
+constexpr float PlotFullHeightWindow = 900.0f;
+constexpr float PlotShrinkPerPixel = 0.35f;
+constexpr float PlotMinHeight = 120.0f;
 // Thousandths of an em between the capitals of headings.
 constexpr int32_t HeadingSpacing = 180;
 
@@ -96,6 +102,12 @@ bool IsCalibrationStepDone(const AVlHUD& Display, int32_t Step)
     return Step == SVlCalibrationPlot::StandardCount ? Display.bCalibrationLineDrawn : Display.bCalibrationSampleMeasured;
 }
 
+// A colour of the palette read at every paint, so a change of the colour-blind setting shows at once.
+TAttribute<FLinearColor> Palette(const FLinearColor& Colour)
+{
+    return TAttribute<FLinearColor>::Create([&Colour]() { return Colour; });
+}
+
 // A heading in spaced capitals.
 std::shared_ptr<STextBlock> MakeHeading(const FText& Text, float Size, const FLinearColor& Colour)
 {
@@ -135,12 +147,12 @@ SVlChallengePanel::SVlChallengePanel(const FArguments& Args) : HUD(Args.HUD)
 }
 
 std::shared_ptr<STextBlock> SVlChallengePanel::MakeChallengeText(const FText& Text, const FSlateFontInfo& Font,
-                                                                 const FLinearColor& Colour, bool bAutoWrap)
+                                                                 TAttribute<FLinearColor> Colour, bool bAutoWrap)
 {
     auto Block = SNew<STextBlock>();
     Block->SetText(Text);
     Block->SetFont(Font);
-    Block->SetColorAndOpacity(Colour);
+    Block->SetColorAndOpacity(std::move(Colour));
     Block->SetAutoWrapText(bAutoWrap);
     Block->SetShadowOffset({1, 1});
     Block->SetShadowColorAndOpacity(Shadow);
@@ -220,7 +232,7 @@ void SVlChallengePanel::RebuildChallengePanel()
 
     auto Status = SNew<STextBlock>();
     Status->SetFont(VlStyle::GetFont("Light", 9.5f));
-    Status->SetColorAndOpacity(VlStyle::Warning);
+    Status->SetColorAndOpacity(Palette(VlStyle::Warning));
     Status->SetAutoWrapText(true);
     Status->SetText(BoundText(HUD, &SVlChallengePanel::GetPrecheckMessage));
     // An empty status line takes no room between the buttons and the feedback.
@@ -244,7 +256,7 @@ void SVlChallengePanel::RebuildChallengePanel()
     if (!Display->ChallengeFeedback.IsEmpty())
     {
         AddNote(MakeChallengeText(Display->ChallengeFeedback, VlStyle::GetFont("Regular", 11.5f),
-                                  Display->bChallengeFeedbackCorrect ? VlStyle::Positive : VlStyle::Warning, true),
+                                  Palette(Display->bChallengeFeedbackCorrect ? VlStyle::Positive : VlStyle::Warning), true),
                 8);
     }
     for (size_t I = 0; I < Display->ChallengeHints.size(); ++I)
@@ -256,7 +268,7 @@ void SVlChallengePanel::RebuildChallengePanel()
     }
     if (!Display->ChallengeHelpText.IsEmpty())
     {
-        AddNote(MakeChallengeText(Display->ChallengeHelpText, VlStyle::GetFont("Regular", 11), VlStyle::Positive, true), 8);
+        AddNote(MakeChallengeText(Display->ChallengeHelpText, VlStyle::GetFont("Regular", 11), Palette(VlStyle::Positive), true), 8);
     }
     if (Display->bShowWorkedExample)
     {
@@ -360,7 +372,7 @@ void SVlChallengePanel::AddOrderRows(const AVlHUD& Display, const FVlChallengeIn
         auto Row = SNew<SHorizontalBox>();
         Row->AddSlot().AutoWidth().Padding(FMargin(0, 0, 10, 0)).VAlign(VAlign_Center)[MakeChallengeText(
             FText::AsNumber(I + 1), VlStyle::GetFont("Bold", 11),
-            bCursor && Display.bChallengeHolding ? VlStyle::Warning : Accent, false)];
+            bCursor && Display.bChallengeHolding ? Palette(VlStyle::Warning) : TAttribute<FLinearColor>(Accent), false)];
         Row->AddSlot().FillWidth(1.0f).VAlign(VAlign_Center)[MakeChallengeText(
             bKnown ? Instance.Options[static_cast<size_t>(Option)] : FText(), VlStyle::GetFont("Regular", 11), TextColour, true)];
         Row->AddSlot().AutoWidth().Padding(FMargin(6, 0, 0, 0)).VAlign(VAlign_Center)[MoveButton("▲", I, -1)];
@@ -370,7 +382,7 @@ void SVlChallengePanel::AddOrderRows(const AVlHUD& Display, const FVlChallengeIn
         if (bCursor && Display.bChallengeHolding)
         {
             // The card in hand stands out in the colour of its number.
-            Card->SetBorderBackgroundColor(VlStyle::Warning);
+            Card->SetBorderBackgroundColor(Palette(VlStyle::Warning));
         }
         Card->SetPadding(FMargin(10, 5, 10, 5));
         Card->SetContent(Row);
@@ -396,8 +408,15 @@ void SVlChallengePanel::AddChoiceRows(const AVlHUD& Display, const FVlChallengeI
 
 void SVlChallengePanel::AddCalibrationRows(const AVlHUD& Display, const FVlChallengeInstance& Instance)
 {
-    Content->AddSlot().AutoHeight().Padding(FMargin(0, 10, 0, 0))
-        [SNew<SVlCalibrationPlot>(SVlCalibrationPlot::FArguments{HUD})];
+    // In a short window the plot gives up some of its height, so the entry, the buttons and what the
+    // player learns below them still fit.
+    auto PlotBox = SNew<SBox>();
+    PlotBox->SetHeightOverride(TAttribute<float>::Create([]() {
+        const float WindowHeight = static_cast<float>(FSlateApplication::Get().GetGameViewport().GetViewportSize().Y);
+        return std::clamp(PlotHeight - (PlotFullHeightWindow - WindowHeight) * PlotShrinkPerPixel, PlotMinHeight, PlotHeight);
+    }));
+    PlotBox->SetContent(SNew<SVlCalibrationPlot>(SVlCalibrationPlot::FArguments{HUD}));
+    Content->AddSlot().AutoHeight().Padding(FMargin(0, 10, 0, 0))[PlotBox];
     const FText Standard[SVlCalibrationPlot::StandardCount] = {
         LOCTEXT("Std1", "Medir el patrón de {0} mg/g"),
         LOCTEXT("Std2", "Medir el patrón de {0} mg/g"),
@@ -421,7 +440,7 @@ void SVlChallengePanel::AddCalibrationRows(const AVlHUD& Display, const FVlChall
         const FText Row = FText::Format(LOCTEXT("CurveRow", "{0}  {1}"), FText::AsCultureInvariant(bDone ? "✓" : "·"), Label);
         Content->AddSlot().AutoHeight().Padding(FMargin(0, 4, 0, 0))[MakeEntryButton(
             Step, Step == Display.ChallengeCursor,
-            MakeChallengeText(Row, VlStyle::GetFont("Regular", 10.5f), bDone ? VlStyle::Positive : TextColour, true))];
+            MakeChallengeText(Row, VlStyle::GetFont("Regular", 10.5f), bDone ? Palette(VlStyle::Positive) : TAttribute<FLinearColor>(TextColour), true))];
     }
 }
 
@@ -456,16 +475,15 @@ std::shared_ptr<SEditableText> SVlChallengePanel::MakeNumberEntry(bool bSecond)
         }
     }));
     Entry->SetOnTextCommitted(FOnTextCommitted::CreateLambda([Weak, Target, IsCurrent](const FText& Text, ETextCommit::Type Kind) {
-        if (!IsCurrent())
+        // Every edit is already stored; focus moving away must not write back an edit copy older
+        // than the display's text (a new challenge, or the text set by the display itself).
+        if (Kind != ETextCommit::OnEnter || !IsCurrent())
         {
             return;
         }
         AVlHUD* Owner = Weak.Get();
         Target(*Owner) = Text.ToString();
-        if (Kind == ETextCommit::OnEnter)
-        {
-            Owner->SubmitChallengeAnswer();
-        }
+        Owner->SubmitChallengeAnswer();
     }));
     NumberEntries.push_back(Entry);
     return Entry;

@@ -23,6 +23,7 @@
 #include "Platform/Core/Text.h"
 #include "Platform/Fonts/SlateFontInfo.h"
 #include "Platform/Render/LinearColor.h"
+#include "Platform/UI/Attribute.h"
 #include "Platform/UI/SCompoundWidget.h"
 
 #include <cstdint>
@@ -84,7 +85,7 @@ public:
 
     // A text with the panel's drop shadow.
     static std::shared_ptr<STextBlock> MakeChallengeText(const FText& Text, const FSlateFontInfo& Font,
-                                                         const FLinearColor& Colour, bool bAutoWrap);
+                                                         TAttribute<FLinearColor> Colour, bool bAutoWrap);
     // The instance's value of that name; 0 when absent.
     static double ReadInstanceValue(const FVlChallengeInstance& Instance, FName Name);
 

@@ -52,6 +52,28 @@ TEST_F(SVlChallengePanelTest, ANumberIsTypedWithACommaAndBackspaceAndAWrongOneGe
     EXPECT_TRUE(Education()->IsSolved("error_de_revu"));
 }
 
+TEST_F(SVlChallengePanelTest, ThePanelsColoursFollowTheColourBlindSettingAtOnce)
+{
+    Start("curva_calibracion", EVlAcademicLevel::Cadete);
+    for (int32_t Step = 0; Step < SVlChallengePanel::CalibrationSteps; ++Step)
+    {
+        SelectEntry(Step);
+        Tap(EKeys::Enter);
+    }
+    SelectAction(SVlChallengePanel::Check);
+    Type("1");
+    Tap(EKeys::Enter);
+    const std::string Feedback = Hud()->ChallengeFeedback.ToString();
+    ASSERT_EQ(ColourOf(Feedback), VlStyle::Warning);
+    const FLinearColor Before = ColourOf("✓  Medir el patrón de 0.1 mg/g");
+    ApplyColorBlindPalette(EVlColorBlindMode::Tritanopia);
+    // No rebuild: the settings change reaches the panel through its paint.
+    EXPECT_EQ(ColourOf(Feedback), VlStyle::Warning);
+    EXPECT_NE(ColourOf(Feedback), FLinearColor(1.0f, 0.66f, 0.22f, 1.0f));
+    EXPECT_EQ(ColourOf("✓  Medir el patrón de 0.1 mg/g"), VlStyle::Positive);
+    EXPECT_NE(ColourOf("✓  Medir el patrón de 0.1 mg/g"), Before);
+}
+
 TEST_F(SVlChallengePanelTest, EnterInTheEntrySubmitsButMovingAwayOnlyKeepsTheText)
 {
     Start("error_de_revu", EVlAcademicLevel::Cadete);

@@ -273,6 +273,8 @@ protected:
     // The window's size in pixels.
     virtual int32_t ViewportWidth() const { return 1600; }
     virtual int32_t ViewportHeight() const { return 900; }
+    // The game instance's services; a test may leave some out.
+    virtual std::vector<const UClass*> ServiceClasses() const { return VlGameServices::GetServiceClasses(); }
 
     void SetUp() override
     {
@@ -292,7 +294,7 @@ protected:
         Tree.WriteFile("Content/Maps/L_ConMando.json", R"({"GameMode": "AVlHudWithGameControllerMode", "Actors": []})");
 
         FTSTicker::GetCoreTicker().Reset();
-        Game->Init(VlGameServices::GetServiceClasses());
+        Game->Init(ServiceClasses());
         Loop.SetFixedDeltaSeconds(FrameSeconds);
         Client.Open(Loop, {ViewportKind(), ViewportWidth(), ViewportHeight()});
         Interface.Attach(Loop, Client.GetInput(), Client.GetViewport());
