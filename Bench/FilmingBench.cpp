@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -46,13 +47,25 @@ constexpr int32_t Width = 1280;
 constexpr int32_t Height = 720;
 constexpr int32_t MaxSettleFrames = 5000;
 
-// One long shot circling the rover, longer than any run measures, so every frame differs.
+// One long shot circling the rover, longer than any run measures, so every frame differs: at noon,
+// with the palette's film grain (the encoder's hard case) and the exposure set at once.
 constexpr const char* ShotList = R"({"salida": "Rodaje", "fps": 30, "tomas": [
   {"nombre": "banco", "cuadros": 2000, "asentar": 1, "previo": 0, "suavizado": 0,
+   "cielo": [{"paleta": "mediodia"}],
+   "pp": {"AutoExposureSpeedUp": 1000, "AutoExposureSpeedDown": 1000},
    "camara": [
      {"pos_enu_m": [-12, -8], "pos_ancla": "peon", "pos_alto_m": 3, "mira_enu_m": [0, 0], "mira_ancla": "peon", "focal_mm": 28},
      {"pos_enu_m": [8, -12], "pos_ancla": "peon", "pos_alto_m": 2},
      {"pos_enu_m": [12, 8], "pos_ancla": "peon", "pos_alto_m": 4}]}]})";
+
+// Processor time of the whole process (the rasteriser's and the writer's threads too): on a busy
+// machine steadier than wall time, and what filming really costs there.
+double ProcessCpuSeconds()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) + (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+}
 
 double Now()
 {
@@ -176,6 +189,7 @@ void Film(benchmark::State& State, bool bAtOnce)
     FScreenshotRequest::WaitForWritesInFlight(0, 60.0);
     const FVlViewport::FShotStageSeconds Start = Rig.Viewport.GetViewport().GetShotStageSeconds();
     const double StartSeconds = Now();
+    const double StartCpuSeconds = ProcessCpuSeconds();
     for (auto _ : State)
     {
         FFrameLoop::Get().TickFrame();
@@ -183,6 +197,7 @@ void Film(benchmark::State& State, bool bAtOnce)
     // The frames still being written are part of the work measured.
     FScreenshotRequest::WaitForWritesInFlight(0, 60.0);
     const double WallSeconds = Now() - StartSeconds;
+    const double CpuSeconds = ProcessCpuSeconds() - StartCpuSeconds;
     const FVlViewport::FShotStageSeconds End = Rig.Viewport.GetViewport().GetShotStageSeconds();
     const double Frames = static_cast<double>(End.Frames - Start.Frames);
     if (Frames < 1.0)
@@ -198,6 +213,7 @@ void Film(benchmark::State& State, bool bAtOnce)
     const double Sim = std::max(0.0, WallSeconds - Render - ReadBack - (bAtOnce ? Encode + Write : 0.0));
     const double Work = Sim + Render + ReadBack + Encode + Write;
     State.counters["frames_per_s"] = Frames / WallSeconds;
+    State.counters["cpu_ms_all_threads"] = 1e3 * CpuSeconds / Frames;
     const std::pair<const char*, double> Stages[] = {
         {"sim", Sim}, {"render", Render}, {"readback", ReadBack}, {"encode", Encode}, {"write", Write}};
     for (const auto& [Name, Seconds] : Stages)

@@ -100,16 +100,20 @@ void FVlFrameWriter::Work()
         const auto WriteStart = std::chrono::steady_clock::now();
         const bool bWritten = bEncoded && VlPng::WriteFile(Job.Path, Bytes);
         const double WriteSeconds = SecondsSince(WriteStart);
-        // Before the frame counts as done, so whoever waits for it hears of it first.
+        // The times first, so whoever hears of the frame finds them counted; the frame counts as
+        // done only after its outcome is told, so Flush never returns before a report.
+        {
+            std::lock_guard Lock(Mutex);
+            Stages.Encode += EncodeSeconds;
+            Stages.Write += WriteSeconds;
+            ++Stages.Frames;
+        }
         if (OnDone)
         {
             OnDone(Job.Path, bWritten);
         }
         {
             std::lock_guard Lock(Mutex);
-            Stages.Encode += EncodeSeconds;
-            Stages.Write += WriteSeconds;
-            ++Stages.Frames;
             --Unfinished;
         }
         RoomOrDone.notify_all();

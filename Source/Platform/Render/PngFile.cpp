@@ -58,11 +58,14 @@ bool EncodeRows(const FVlImage& Image, VlPng::EPngEffort Effort, FPngSink& Sink)
                  PNG_FILTER_TYPE_DEFAULT);
     if (bFast)
     {
-        // Measured on grainy frames: the "up" filter with run-length deflate beats level-1 deflate
-        // with any filter on both time and size; adaptive filtering costs twice as much again.
-        png_set_filter(Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        // Measured on a filmed daylight frame with grain (1600×900): grain leaves deflate few
+        // matches to find, so Huffman coding alone after the "average" filter is both the quickest
+        // (39 ms of one core, against 48–77 ms for level-1 deflate with any filter and 52 ms for
+        // run-length deflate) and the smallest (1.38 MB against 1.46–1.60 MB); the library's
+        // default, adaptive filters and level 6, takes 1.2 s.
+        png_set_filter(Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_AVG);
         png_set_compression_level(Png, Z_BEST_SPEED);
-        png_set_compression_strategy(Png, Z_RLE);
+        png_set_compression_strategy(Png, Z_HUFFMAN_ONLY);
     }
     png_write_info(Png, Info);
     if (bFast)

@@ -13,8 +13,8 @@ namespace VlPng
 {
 // How hard the encoder works. Compact is the library's default (every row's best filter, zlib
 // level 6, alpha kept): small files, for pictures that are kept and compared. Fast is for filmed
-// frames, many and large and opaque: no alpha, one filter for all rows and run-length deflate, about
-// ten times quicker on a grainy 1280×720 frame for files some 10 % larger.
+// frames, many and large and opaque: no alpha, one filter for all rows and Huffman coding alone, about
+// thirty times quicker on a grainy frame, for a file of about the same size.
 enum class EPngEffort : uint8_t
 {
     Compact,
