@@ -3,13 +3,12 @@
 // The display's bottom layer in plain widgets of the toolkit, until the painted visor canvas takes
 // its place: the toast at the top of the screen, the title and key hint of the card the visor
 // draws itself (Tierra, Buzon, FinCapitulo, Transicion), and the pause menu with its eighteen rows
-// and the selected one marked. Also the plain challenge and station panels the display places
-// beside it.
+// and the selected one marked. Also the plain challenge panel the display places beside it.
 //
 // What they read: the display actor. The canvas reads it through bound attributes each time the
-// interface lays out and paints; the panels at each rebuild, which the display asks for after
+// interface lays out and paints; the panel at each rebuild, which the display asks for after
 // every change it makes to what they show. A display that is gone collapses the canvas and empties
-// the panels. Game thread only.
+// the panel. Game thread only.
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Text.h"
@@ -91,23 +90,4 @@ private:
     TWeakObjectPtr<AVlHUD> Hud;
     std::shared_ptr<SVerticalBox> Lines;
     std::vector<FText> LinesShown;
-};
-
-// The open station's id, cursor and last result.
-class SVlHudStationView : public SCompoundWidget
-{
-public:
-    explicit SVlHudStationView(TWeakObjectPtr<AVlHUD> InHud);
-
-    std::string_view GetTypeName() const override { return "SVlHudStationView"; }
-
-    // The station's options come with its own panel; none here.
-    int32_t GetOptionCount() const { return 0; }
-    void ActivateOption(int32_t Index) {}
-    void Rebuild();
-
-private:
-    TWeakObjectPtr<AVlHUD> Hud;
-    std::shared_ptr<STextBlock> Title;
-    std::shared_ptr<STextBlock> Feedback;
 };

@@ -23,6 +23,7 @@
 #include "Vantorell/UI/SVlHudPlainCanvas.h"
 #include "Vantorell/UI/SVlNotebook.h"
 #include "Vantorell/UI/SVlResourceBoard.h"
+#include "Vantorell/UI/SVlStationPanel.h"
 #include "Vantorell/UI/VlFlow.h"
 #include "Vantorell/UI/VlHudStation.h"
 #include "Vantorell/UI/VlStyle.h"
@@ -128,7 +129,8 @@ void AVlHUD::BuildWidgets()
     FinalBoard->SetVisibility(Rule([](const AVlHUD& H) { return H.Card == EVlHudCard::Final; }, EVisibility::Visible));
     Overlay->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Fill)[FinalBoard];
 
-    StationPanel = SNew<SVlHudStationView>(Self);
+    StationPanel = SNew<SVlStationPanel>();
+    StationPanel->Construct({Self});
     StationPanel->SetVisibility(Rule(
         [](const AVlHUD& H) { return H.Card == EVlHudCard::Estacion && !H.IsPauseMenuOpen(); }, EVisibility::Visible));
     Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, 60, 40, 0))[StationPanel];
