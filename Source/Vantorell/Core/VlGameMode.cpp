@@ -297,6 +297,12 @@ bool AVlGameMode::ResumeSlot(UGameInstance* GameInstance)
     const bool bResumed = Peeked != nullptr && Peeked->ChapterId == ChosenChapter && Save->LoadFromSlot(SlotToLoad) &&
                           Narrative != nullptr && Narrative->GetCurrentChapterId() == ChosenChapter;
     UE_LOG(LogVantorell, Display, "Cargar %s: %s", SlotToLoad.c_str(), bResumed ? "ok" : "no se pudo; se empieza el capitulo");
+    // A slot saved from the pause menu holds a paused clock, but the level starts unpaused: the
+    // mission goes on at once, as after a chapter start.
+    if (UVlMissionClock* Clock = GetMissionClock(GameInstance); bResumed && Clock != nullptr)
+    {
+        Clock->SetPaused(false);
+    }
     return bResumed;
 }
 
