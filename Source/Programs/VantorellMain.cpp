@@ -3,7 +3,9 @@
 // order. With a display it opens the game's window and runs in real time until it is closed or the
 // game asks to exit; without one, or with "-headless", it draws offscreen with a fixed frame time.
 // "-frames=N" ends the run after N frames; a run without a window and without it ends after a few,
-// unless it films a shot list ("VlRodaje="), which ends when the list is done.
+// unless it films a shot list ("VlRodaje="), which ends when the list is done, or plays an input
+// timeline ("VlEntrada="), which ends after its last event. A timeline that cannot be read ends the
+// run before the first map opens, with exit status 1.
 // A headless run draws only the frames something asks for (a screenshot, a filmed frame) unless
 // "-render=all" is given; its frame loop and world run every frame all the same.
 // Options it does not know are left to the game that reads them.
@@ -22,6 +24,7 @@
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlGameServices.h"
+#include "Vantorell/Core/VlInputTimeline.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlStartOptions.h"
 
@@ -79,11 +82,17 @@ int main(int argc, char** argv)
         // The current world (it changes with travel) is drawn before the interface.
         FVlWorldPicture Picture;
         Picture.Attach(Viewport.GetViewport(), [&Host] { return Host.GetWorld(); });
-        if (Host.Browse(FirstMap))
+        FVlInputTimeline Timeline;
+        if (!Timeline.Start(FCommandLine::Get(), Viewport, Loop))
+        {
+            ExitCode = 1;
+        }
+        else if (Host.Browse(FirstMap))
         {
             // A capture or the automatic cards run until the game asks to exit, window or not.
             const bool bUntilExit = VlGameOptions::RunsUntilExit(FCommandLine::Get());
-            const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow || bUntilExit ? 0 : HeadlessFrames);
+            const int32_t HeadlessLimit = Timeline.IsPlaying() ? static_cast<int32_t>(Timeline.GetFrameCount()) : HeadlessFrames;
+            const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow || bUntilExit ? 0 : HeadlessLimit);
             const int32_t Frames = FrameLimit > 0 ? Loop.RunFrames(FrameLimit) : static_cast<int32_t>(Loop.Run(), Loop.GetFrameCount());
             ExitCode = Loop.GetExitCode();
             UE_LOG(LogVantorell, Display, "Vantorell: %s, %d fotogramas", bWindow ? "con ventana" : "arranque sin ventana", Frames);
@@ -93,6 +102,7 @@ int main(int argc, char** argv)
             UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", FirstMap.c_str());
             ExitCode = 1;
         }
+        Timeline.Stop();
         Picture.Detach();
         Host.EndWorld(EEndPlayReason::Quit);
         Host.Detach();

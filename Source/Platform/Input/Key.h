@@ -6,6 +6,7 @@
 #include "Platform/Core/Name.h"
 
 #include <string>
+#include <string_view>
 
 struct FKey
 {
@@ -142,4 +143,7 @@ inline const FKey Gamepad_LeftTrigger("Gamepad_LeftTrigger");
 inline const FKey Gamepad_RightTrigger("Gamepad_RightTrigger");
 inline const FKey Gamepad_LeftTriggerAxis("Gamepad_LeftTriggerAxis");
 inline const FKey Gamepad_RightTriggerAxis("Gamepad_RightTriggerAxis");
+
+// The key of this name (ignoring case) among the ones above; an invalid key for any other name.
+FKey FindByName(std::string_view Name);
 } // namespace EKeys

@@ -5,7 +5,8 @@
 // and FUrlOptions (travel options) match them.
 //
 // Readers: the game mode (chapter, slot, player start, level, jump, review switches, tour, capture),
-// the flow between maps (map overrides), the main menu (page), the shot runner (its companions).
+// the flow between maps (map overrides), the main menu (page), the shot runner (its companions), the
+// program (the input timeline).
 
 #include "Platform/Core/Name.h"
 
@@ -30,6 +31,8 @@ inline constexpr std::string_view MenuPage = "VlMenu=";
 inline constexpr std::string_view MenuMapOverride = "VlMapaMenu=";
 inline constexpr std::string_view Cap12MapOverride = "VlMapaCap12=";
 inline constexpr std::string_view Cap24MapOverride = "VlMapaCap24=";
+// An input timeline to play (a file inside the project folder, or a path of the user's own).
+inline constexpr std::string_view InputScript = "VlEntrada=";
 
 // Command-line switches, given as "-VlMarcaIA" or bare ("VlMarcaIA"); see HasSwitch.
 inline constexpr std::string_view AutoCards = "VlAutoTarjetas";

@@ -83,6 +83,7 @@ void UVlNarrativeSubsystem::Tick(float DeltaSeconds)
     {
         State.FinishedChapters.push_back(ChapterId);
     }
+    UE_LOG(LogVantorell, Log, "Narrativa: %s terminado", ChapterId.ToString().c_str());
     OnChapterFinished.Broadcast(ChapterId);
 }
 
@@ -148,6 +149,8 @@ bool UVlNarrativeSubsystem::IsChapterFinished(FName ChapterId) const
 void UVlNarrativeSubsystem::NotifyBeatStarted(FName BeatId)
 {
     State.BeatId = BeatId;
+    // The story's road through a run, beat by beat, for the play-throughs and bug reports.
+    UE_LOG(LogVantorell, Log, "Narrativa: %s entra en %s", State.ChapterId.ToString().c_str(), BeatId.ToString().c_str());
     OnBeatStarted.Broadcast(State.ChapterId, BeatId);
 }
 
