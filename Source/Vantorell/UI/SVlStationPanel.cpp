@@ -149,8 +149,10 @@ void SVlStationPanel::ActivateOption(int32_t Index)
     {
         return;
     }
-    // A copy: the action may rebuild the options it came from.
+    // A copy: the action may rebuild the options it came from. The panel keeps itself alive too,
+    // whatever the action and the chapter's next beat do to the display's widgets.
     const std::function<void()> Action = Options[static_cast<size_t>(Index)].Action;
+    const std::shared_ptr<SWidget> KeepAlive = shared_from_this();
     UVlAudioSubsystem::PlayUiSound(HUD.Get(), SoundConfirm);
     if (Action)
     {

@@ -137,7 +137,9 @@ void AVlHUD::BuildWidgets()
     StationPanel->Construct({Self});
     StationPanel->SetVisibility(Rule(
         [](const AVlHUD& H) { return H.Card == EVlHudCard::Estacion && !H.IsPauseMenuOpen(); }, EVisibility::Visible));
-    Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, 60, 40, 0))[StationPanel];
+    // Between the visor's objective on the left and its instruments on the right, which stay readable
+    // while the player works the station.
+    Overlay->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Center).Padding(FMargin(80, 60, 0, 0))[StationPanel];
 
     FSlateApplication::Get().GetGameViewport().AddViewportWidgetContent(Overlay, OverlayZOrder);
 }

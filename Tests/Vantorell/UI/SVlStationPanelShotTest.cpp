@@ -118,6 +118,11 @@ TEST_F(VlStationPanelShot, EveryStationPageAlongTheChapterReadsWellAtBothSizes)
         << "offscreen OpenGL (EGL with Mesa) is needed on every machine that runs the tests";
 
     PlayTo("c24_02_autopsia");
+    // The visor fades in as the chapter starts.
+    for (int32_t Second = 0; Second < 8; ++Second)
+    {
+        Frame();
+    }
     ShootStation(Station::Microscopio, "estacion_microscopio",
                  {"MICROSCOPIO", "Anotar en el registro: daño por congelación, no por perclorato", "Cerrar"});
     ShootStation(Station::Electrodo, "estacion_electrodo", {"ELECTRODO SELECTIVO DE IONES", "Cerrar"});
