@@ -6,6 +6,7 @@
 #include "Platform/Core/StringUtil.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Render/ScreenshotRequest.h"
+#include "Platform/Render/StreamingManager.h"
 #include "Platform/UI/SBox.h"
 #include "Platform/UI/STextBlock.h"
 #include "Platform/UI/SlateApplication.h"
@@ -18,6 +19,7 @@
 #include "Vantorell/Audio/VlAudioSubsystem.h"
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/Core/VlDisplayControl.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlMissionClock.h"
@@ -78,6 +80,9 @@ constexpr FPaletteRow AfternoonPalettes[] = {
 
 const FName SkipContemplationFlag("contemplar_saltar");
 constexpr std::string_view TourShotPrefix = "QA_";
+// How long a tour shot may block while textures stream in (nothing streams today: see
+// StreamingManager.h).
+constexpr float TourStreamingSeconds = 2.0f;
 constexpr std::string_view PawnViewTag = "VISTA:PEON";
 constexpr std::string_view ExteriorViewTag = "VISTA:EXTERIOR";
 
@@ -694,6 +699,7 @@ void AVlGameMode::ShowTourShot()
         }
     }
     OpenTourCard(CardName);
+    IStreamingManager::Get().StreamAllResources(TourStreamingSeconds);
 
     TourHoldElapsed = 0.0f;
     TourWaitElapsed = 0.0f;
@@ -733,13 +739,13 @@ void AVlGameMode::OpenTourCard(const std::string& CardName)
     // opens nothing.
     const APlayerController* Player = GetWorld()->GetFirstPlayerController();
     AHUD* Display = Player != nullptr ? Player->GetHUD() : nullptr;
-    if (AVlHUD* Hud = Cast<AVlHUD>(Display))
+    if (IVlCardDisplay* Cards = dynamic_cast<IVlCardDisplay*>(Display))
     {
-        Hud->OpenCardByName(CardName);
+        Cards->OpenCardByName(CardName);
     }
-    else if (AVlMenuHUD* Menu = Cast<AVlMenuHUD>(Display))
+    else if (IVlMenuPages* Pages = dynamic_cast<IVlMenuPages*>(Display))
     {
-        Menu->OpenPage(CardName);
+        Pages->OpenPage(CardName);
     }
 }
 

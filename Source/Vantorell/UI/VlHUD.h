@@ -25,6 +25,7 @@
 #include "Platform/Core/Vector2D.h"
 #include "Platform/Render/LinearColor.h"
 #include "Platform/World/HUD.h"
+#include "Vantorell/Core/VlDisplayControl.h"
 #include "Vantorell/Core/VlSettings.h"
 #include "Vantorell/Core/VlTypes.h"
 #include "Vantorell/Education/VlChallengeInstance.h"
@@ -49,7 +50,7 @@ struct FVlDialogueLine;
 struct FVlSpaceWeatherConditions;
 struct FVlChallengeVariant;
 
-class AVlHUD : public AHUD, public IVlHudKeys
+class AVlHUD : public AHUD, public IVlHudKeys, public IVlCardDisplay
 {
     VL_OBJECT_BODY(AVlHUD, AHUD)
 public:
@@ -216,7 +217,7 @@ public:
     void CloseCard();
     // "Tablero", "Cuaderno", "Final", "Transicion", "Buzon", "Pausa", "Estacion=<id>"; empty or
     // "Ninguna" closes. Without case; anything else does nothing.
-    void OpenCardByName(const std::string& Name);
+    void OpenCardByName(const std::string& Name) override;
     // A habitat station the player used (an actor implementing IVlHudStation); null or another
     // actor does nothing.
     void OpenStation(AActor* Station);
