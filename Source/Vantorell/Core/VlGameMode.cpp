@@ -211,11 +211,11 @@ AActor* AVlGameMode::ChoosePlayerStart_Implementation(AController* Player)
 void AVlGameMode::BeginPlay()
 {
     AGameModeBase::BeginPlay();
-    if (FParse::Param(CommandLine(), VlGameOptions::GeneratedNotice))
+    if (VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::GeneratedNotice))
     {
         ShowGeneratedContentNotice();
     }
-    bTourHUD = FParse::Param(CommandLine(), VlGameOptions::TourHud);
+    bTourHUD = VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::TourHud);
     // Before the chapter starts, so its first cues already play in this map.
     if (UVlAudioSubsystem* Audio = UGameInstance::GetSubsystem<UVlAudioSubsystem>(GetGameInstance()))
     {
@@ -230,7 +230,7 @@ void AVlGameMode::BeginPlay()
     {
         FParse::Value(CommandLine(), VlGameOptions::TourWarmup, TourWarmupSeconds);
         FParse::Value(CommandLine(), VlGameOptions::TourHold, TourHoldSeconds);
-        bTourStay = FParse::Param(CommandLine(), VlGameOptions::TourStay);
+        bTourStay = VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::TourStay);
         StartTour(TourFilter);
     }
     std::string ShotList;
@@ -302,6 +302,12 @@ bool AVlGameMode::ResumeSlot(UGameInstance* GameInstance)
     const bool bResumed = Peeked != nullptr && Peeked->ChapterId == ChosenChapter && Save->LoadFromSlot(SlotToLoad) &&
                           Narrative != nullptr && Narrative->GetCurrentChapterId() == ChosenChapter;
     UE_LOG(LogVantorell, Display, "Cargar %s: %s", SlotToLoad.c_str(), bResumed ? "ok" : "no se pudo; se empieza el capitulo");
+    // A slot saved from the pause menu holds a paused clock, but the level starts unpaused: the
+    // mission goes on at once, as after a chapter start.
+    if (UVlMissionClock* Clock = GetMissionClock(GameInstance); bResumed && Clock != nullptr)
+    {
+        Clock->SetPaused(false);
+    }
     return bResumed;
 }
 
@@ -327,11 +333,11 @@ void AVlGameMode::RunReviewJump(const std::string& Target)
     }
     UE_LOG(LogVantorell, Display, "Salto de QA a %s: %s", Target.c_str(), Outcome.c_str());
 
-    if (FParse::Param(CommandLine(), VlGameOptions::AutoCards))
+    if (VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::AutoCards))
     {
         GetWorld()->GetTimerManager().SetTimer(AutoCardTimer, this, &AVlGameMode::AutoCardStep, AutoCardSeconds, true);
     }
-    if (FParse::Param(CommandLine(), VlGameOptions::AimAntenna))
+    if (VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::AimAntenna))
     {
         AimFirstAntenna();
     }

@@ -42,9 +42,9 @@ class SVlFinalBoard;
 class SVlHudCanvas;
 class AVlBaseAntenna;
 class SVlHudChallengeView;
-class SVlHudStationView;
 class SVlNotebook;
 class SVlResourceBoard;
+class SVlStationPanel;
 struct FVlCommsMessage;
 struct FVlDialogueLine;
 struct FVlSpaceWeatherConditions;
@@ -310,7 +310,7 @@ public:
     const std::shared_ptr<SOverlay>& GetOverlay() const { return Overlay; }
     const std::shared_ptr<SVlHudCanvas>& GetCanvas() const { return HudCanvas; }
     const std::shared_ptr<SVlHudChallengeView>& GetChallengePanel() const { return ChallengePanel; }
-    const std::shared_ptr<SVlHudStationView>& GetStationPanel() const { return StationPanel; }
+    const std::shared_ptr<SVlStationPanel>& GetStationPanel() const { return StationPanel; }
     const std::shared_ptr<SVlResourceBoard>& GetResourceBoard() const { return ResourceBoard; }
     const std::shared_ptr<SVlNotebook>& GetNotebook() const { return Notebook; }
     const std::shared_ptr<SVlFinalBoard>& GetFinalBoard() const { return FinalBoard; }
@@ -335,7 +335,7 @@ private:
     std::shared_ptr<SOverlay> Overlay;
     std::shared_ptr<SVlHudCanvas> HudCanvas;
     std::shared_ptr<SVlHudChallengeView> ChallengePanel;
-    std::shared_ptr<SVlHudStationView> StationPanel;
+    std::shared_ptr<SVlStationPanel> StationPanel;
     std::shared_ptr<SVlResourceBoard> ResourceBoard;
     std::shared_ptr<SVlNotebook> Notebook;
     std::shared_ptr<SVlFinalBoard> FinalBoard;
