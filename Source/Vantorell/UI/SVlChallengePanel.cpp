@@ -13,6 +13,7 @@
 #include "Vantorell/Education/VlChallengeDefinition.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/UI/SVlCalibrationPlot.h"
+#include "Vantorell/UI/SVlHudCanvas.h"
 #include "Vantorell/UI/VlHUD.h"
 #include "Vantorell/UI/VlStyle.h"
 
@@ -141,9 +142,29 @@ SVlChallengePanel::SVlChallengePanel(const FArguments& Args) : HUD(Args.HUD)
     Frame->SetContent(Content);
     auto Width = SNew<SBox>();
     Width->SetWidthOverride(PanelWidth);
+    // Never taller than the window below the visor's readings: the notes give way and scroll.
+    const std::weak_ptr<SBorder> WeakFrame = Frame;
+    Width->SetHeightOverride(TAttribute<float>::Create([WeakFrame]() {
+        const std::shared_ptr<SBorder> Shown = WeakFrame.lock();
+        const float Window = static_cast<float>(FSlateApplication::Get().GetGameViewport().GetViewportSize().Y);
+        return Shown ? std::min(Shown->GetDesiredHeightForWidth(PanelWidth), Window - TopClearance(Window)) : 0.0f;
+    }));
     Width->SetContent(Frame);
-    SetContent(Width);
+    // The panel starts below the visor's dose and link readings, which scale with the window.
+    auto Clearance = SNew<SBox>();
+    Clearance->SetHeightOverride(TAttribute<float>::Create([]() {
+        return TopClearance(static_cast<float>(FSlateApplication::Get().GetGameViewport().GetViewportSize().Y));
+    }));
+    auto Column = SNew<SVerticalBox>();
+    Column->AddSlot().AutoHeight()[Clearance];
+    Column->AddSlot().AutoHeight()[Width];
+    SetContent(Column);
     RebuildChallengePanel();
+}
+
+float SVlChallengePanel::TopClearance(float WindowHeight)
+{
+    return ClearanceAtFullSize * SVlHudCanvas::ScaleForHeight(WindowHeight);
 }
 
 std::shared_ptr<STextBlock> SVlChallengePanel::MakeChallengeText(const FText& Text, const FSlateFontInfo& Font,

@@ -60,6 +60,8 @@ public:
     static constexpr int32_t CalibrationSteps = 5;
     // Width of the panel's frame, in interface units.
     static constexpr float PanelWidth = 480.0f;
+    // Room left above the panel for the visor's dose and link readings, at the visor's full size.
+    static constexpr float ClearanceAtFullSize = 150.0f;
 
     explicit SVlChallengePanel(const FArguments& Args);
 
@@ -82,6 +84,9 @@ public:
     // panel takes keys, and takes it away otherwise; a click into an entry brings the selection to
     // "Comprobar". The display calls it once a frame.
     void KeepEntryFocus();
+
+    // Room above the panel in a window WindowHeight pixels high; it shrinks with the visor.
+    static float TopClearance(float WindowHeight);
 
     // A text with the panel's drop shadow.
     static std::shared_ptr<STextBlock> MakeChallengeText(const FText& Text, const FSlateFontInfo& Font,

@@ -105,8 +105,8 @@ void AVlHUD::BuildWidgets()
 
     ChallengePanel = SNew<SVlChallengePanel>(SVlChallengePanel::FArguments{Self});
     ChallengePanel->SetVisibility(Rule([](const AVlHUD& H) { return H.IsChallengePanelVisible(); }, EVisibility::Visible));
-    // Below the visor's dose and link readings, which stay in view over the panel's right edge.
-    Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, ChallengePanelTop, 34, 0))[ChallengePanel];
+    // The panel keeps its own room above it for the visor's dose and link readings.
+    Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, 0, 34, 0))[ChallengePanel];
 
     ResourceBoard = SNew<SVlResourceBoard>(SVlResourceBoard::FArguments{
         Game, false,

@@ -68,8 +68,6 @@ public:
     // Where the overlay sits among the viewport's layers: above the game view.
     static constexpr int32_t OverlayZOrder = 10;
     static constexpr int32_t PauseRowCount = 18;
-    // The challenge panel's slot starts this far down: under the visor's dose and link readings.
-    static constexpr float ChallengePanelTop = 150.0f;
 
     AVlHUD();
 

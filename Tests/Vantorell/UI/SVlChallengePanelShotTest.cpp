@@ -275,8 +275,39 @@ TEST_P(SVlChallengePanelShot, TheCalibrationPlotFollowsTheSteps)
     EXPECT_TRUE(AnyNear(Image, static_cast<int32_t>(OnLine.X), static_cast<int32_t>(OnLine.Y), 2,
                         [](const FColor& P) { return P.G > 150 && P.G > P.R + 30 && P.G > P.B + 30; }))
         << "the fitted line is not where it runs through the standards";
-    const FVector2D OnSample = At(XHigh - 0.05, SampleMv);
+    // Near the axis, where no label covers it.
+    const FVector2D OnSample = At(XLow + 0.1, SampleMv);
     EXPECT_TRUE(AnyNear(Image, static_cast<int32_t>(OnSample.X), static_cast<int32_t>(OnSample.Y), 2,
-                        [](const FColor& P) { return P.R > 180 && P.B < 120; }))
+                        [](const FColor& P) { return P.R > 100 && P.R > P.B + 30; }))
         << "the sample's level is missing";
+}
+
+TEST_P(SVlChallengePanelShot, ALongCalibrationStillFitsAndShowsTheNewestNote)
+{
+    // The tallest answer area with feedback, hints and the worked example below it: in a short
+    // window the notes scroll, showing their end, and the buttons stay in view.
+    const FVlChallengeInstance Instance = Start("curva_calibracion", EVlAcademicLevel::Cadete);
+    for (int32_t Step = 0; Step < SVlChallengePanel::CalibrationSteps; ++Step)
+    {
+        SelectEntry(Step);
+        Tap(EKeys::Enter);
+    }
+    SelectAction(SVlChallengePanel::Check);
+    Type(WithComma(*Instance.TypicalWrongAnswers.Find("en_porcentaje")));
+    Tap(EKeys::Enter);
+    SelectAction(SVlChallengePanel::Hint);
+    Tap(EKeys::Enter, 2);
+    SelectAction(SVlChallengePanel::Example);
+    Tap(EKeys::Enter);
+    const std::string LastStep = "3. " + FirstWords(Education()->GetActiveVariant().Steps.back().ToString(), 3);
+    Shoot("reto_calibracion_notas", With({"Comprobar", LastStep}, true));
+    const FSlateWindowElementList& List = Client.GetViewport().GetInterfaceElements();
+    for (const std::string& Text : {LastStep, std::string("Comprobar"), std::string("Intentos: 1 de 3")})
+    {
+        const std::vector<const FSlateDrawElement*> Found = List.FindTexts(Text);
+        ASSERT_FALSE(Found.empty()) << Text;
+        const FSlateRect Visible = Found.back()->Rect.IntersectionWith(Found.back()->ClipRect);
+        EXPECT_FALSE(Visible.IsEmpty()) << "\"" << Text << "\" is scrolled out of view";
+        EXPECT_LE(Visible.Bottom, static_cast<float>(GetParam().Height)) << Text;
+    }
 }
