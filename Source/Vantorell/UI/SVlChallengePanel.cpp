@@ -33,6 +33,8 @@ constexpr float PlotHeight = 190.0f;
 constexpr float PlotFullHeightWindow = 900.0f;
 constexpr float PlotShrinkPerPixel = 0.35f;
 constexpr float PlotMinHeight = 120.0f;
+// Pixels kept free below the panel when it fills the window's height.
+constexpr float BottomMargin = 12.0f;
 // Thousandths of an em between the capitals of headings.
 constexpr int32_t HeadingSpacing = 180;
 
@@ -147,7 +149,8 @@ SVlChallengePanel::SVlChallengePanel(const FArguments& Args) : HUD(Args.HUD)
     Width->SetHeightOverride(TAttribute<float>::Create([WeakFrame]() {
         const std::shared_ptr<SBorder> Shown = WeakFrame.lock();
         const float Window = static_cast<float>(FSlateApplication::Get().GetGameViewport().GetViewportSize().Y);
-        return Shown ? std::min(Shown->GetDesiredHeightForWidth(PanelWidth), Window - TopClearance(Window)) : 0.0f;
+        return Shown ? std::min(Shown->GetDesiredHeightForWidth(PanelWidth), Window - TopClearance(Window) - BottomMargin)
+                     : 0.0f;
     }));
     Width->SetContent(Frame);
     // The panel starts below the visor's dose and link readings, which scale with the window.
@@ -306,7 +309,9 @@ void SVlChallengePanel::RebuildChallengePanel()
     {
         constexpr float End = 1.0e9f; // clamped to the end at the first layout
         Notes->SetScrollOffset(Signature == NotesSignature && NotesBox ? NotesBox->GetScrollOffset() : End);
-        Content->AddSlot().FillHeight(1.0f)[Notes];
+        // The first note's gap stands outside the scrolled part, so a line scrolled half out of
+        // view never touches the buttons.
+        Content->AddSlot().FillHeight(1.0f).Padding(FMargin(0, 6, 0, 0))[Notes];
         NotesBox = Notes;
     }
     else
