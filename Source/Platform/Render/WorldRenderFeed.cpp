@@ -30,6 +30,8 @@ const FName EmissiveStrengthName("EmissiveStrength");
 const FName IntensityCdM2Name("IntensidadCdM2");
 const FName SwitchedOnName("Encendido");
 const FName BlinkHzName("ParpadeoHz");
+// A glowing material's own gain on "IntensidadCdM2" (1 when absent): the luminance it gives per unit.
+const FName GainName("Ganancia");
 const FName EarthDirName("EarthDir");
 const FName PhobosDirName("PhobosDir");
 const FName DeimosDirName("DeimosDir");
@@ -89,7 +91,8 @@ FVlSurfaceValues ReadSurface(const UMaterialInterface* Material, double TimeSeco
         const float Hz = Scalar(*Material, BlinkHzName, 0.0f);
         const bool bLitPhase = Hz <= 0.0f || std::fmod(TimeSeconds * Hz, 1.0) < 0.5;
         S.EmissiveColor = S.BaseColor;
-        S.EmissiveCdM2 = CdM2 * Scalar(*Material, SwitchedOnName, 1.0f) * (bLitPhase ? 1.0f : 0.0f);
+        S.EmissiveCdM2 = CdM2 * Scalar(*Material, GainName, 1.0f) * Scalar(*Material, SwitchedOnName, 1.0f) *
+                         (bLitPhase ? 1.0f : 0.0f);
         // A lamp's body is dark; its light is the emission. An unlit lamp shows only its emission,
         // since an unlit base colour would add itself on top of the glow.
         const float Body = IsUnlit(*Material) ? 0.0f : 0.1f;

@@ -20,6 +20,7 @@
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/UI/SVlHudCanvas.h"
 #include "Vantorell/UI/SVlHudPlainCanvas.h"
 #include "Vantorell/UI/SVlNotebook.h"
 #include "Vantorell/UI/SVlResourceBoard.h"
@@ -96,10 +97,10 @@ void AVlHUD::BuildWidgets()
     };
 
     Overlay = SNew<SOverlay>();
-    // The plain canvas draws the pause menu, which must show over any open card, so it lies above
-    // the other layers; it is never hit, so clicks still reach the boards below.
-    HudCanvas = SNew<SVlHudPlainCanvas>(Self);
-    Overlay->AddSlot(1)[HudCanvas];
+    // The visor lies under every other layer: it dims the screen behind the boards. It also draws
+    // the pause menu, so the boards step aside while the game is paused.
+    HudCanvas = SNew<SVlHudCanvas>(SVlHudCanvas::FArguments{Self});
+    Overlay->AddSlot()[HudCanvas];
 
     ChallengePanel = SNew<SVlHudChallengeView>(Self);
     ChallengePanel->SetVisibility(Rule([](const AVlHUD& H) { return H.IsChallengePanelVisible(); }, EVisibility::Visible));
@@ -109,11 +110,13 @@ void AVlHUD::BuildWidgets()
         Game, false,
         LOCTEXT("BoardFooter", "E o Esc · cerrar   ·   valor, tendencia, producción y consumo por sol, avisos e historial")});
     ResourceBoard->SetVisibility(
-        Rule([](const AVlHUD& H) { return H.Card == EVlHudCard::Tablero; }, EVisibility::HitTestInvisible));
+        Rule([](const AVlHUD& H) { return H.Card == EVlHudCard::Tablero && !H.IsPauseMenuOpen(); },
+             EVisibility::HitTestInvisible));
     Overlay->AddSlot()[ResourceBoard];
 
     Notebook = SNew<SVlNotebook>(SVlNotebook::FArguments{Game});
-    Notebook->SetVisibility(Rule([](const AVlHUD& H) { return H.Card == EVlHudCard::Cuaderno; }, EVisibility::Visible));
+    Notebook->SetVisibility(Rule([](const AVlHUD& H) { return H.Card == EVlHudCard::Cuaderno && !H.IsPauseMenuOpen(); },
+                                 EVisibility::Visible));
     Overlay->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Fill)[Notebook];
 
     SVlFinalBoard::FArguments FinalArgs;
@@ -125,7 +128,8 @@ void AVlHUD::BuildWidgets()
         }
     });
     FinalBoard = SNew<SVlFinalBoard>(std::move(FinalArgs));
-    FinalBoard->SetVisibility(Rule([](const AVlHUD& H) { return H.Card == EVlHudCard::Final; }, EVisibility::Visible));
+    FinalBoard->SetVisibility(Rule([](const AVlHUD& H) { return H.Card == EVlHudCard::Final && !H.IsPauseMenuOpen(); },
+                                   EVisibility::Visible));
     Overlay->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Fill)[FinalBoard];
 
     StationPanel = SNew<SVlHudStationView>(Self);
@@ -219,17 +223,6 @@ void AVlHUD::Tick(float DeltaSeconds)
     AHUD::Tick(DeltaSeconds);
     ResyncChallenge();
     UpdateVisor(DeltaSeconds);
-}
-
-void AVlHUD::UpdateVisor(float DeltaSeconds)
-{
-    // The visor is on while the display runs and no camera tour hides it; the full visor state
-    // (link, guide, subtitles, resources) comes with the painted canvas.
-    bVisorValid = true;
-    bVisorOn = !bTourHidesVisor;
-    ToastSecondsLeft = std::max(0.0f, ToastSecondsLeft - DeltaSeconds);
-    ToastText = ToastMessage;
-    ToastAlpha = std::clamp(ToastSecondsLeft, 0.0f, 1.0f);
 }
 
 void AVlHUD::PlayUiSound(uint8_t Kind) const

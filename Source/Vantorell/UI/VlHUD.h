@@ -23,8 +23,10 @@
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Core/Vector2D.h"
+#include "Platform/Render/LinearColor.h"
 #include "Platform/World/HUD.h"
 #include "Vantorell/Core/VlSettings.h"
+#include "Vantorell/Core/VlTypes.h"
 #include "Vantorell/Education/VlChallengeInstance.h"
 #include "Vantorell/UI/VlHudCard.h"
 #include "Vantorell/UI/VlHudControls.h"
@@ -36,12 +38,15 @@
 class IVlHudStation;
 class SOverlay;
 class SVlFinalBoard;
-class SVlHudPlainCanvas;
+class SVlHudCanvas;
+class AVlBaseAntenna;
 class SVlHudChallengeView;
 class SVlHudStationView;
 class SVlNotebook;
 class SVlResourceBoard;
+struct FVlCommsMessage;
 struct FVlDialogueLine;
+struct FVlSpaceWeatherConditions;
 struct FVlChallengeVariant;
 
 class AVlHUD : public AHUD, public IVlHudKeys
@@ -95,10 +100,81 @@ public:
     bool bCalibrationLineDrawn = false;
     bool bCalibrationSampleMeasured = false;
 
-    // ----- Visor state read by the canvas (the part kept so far)
-    bool bVisorValid = false;
-    bool bVisorOn = false;
+    // ----- Visor state: what the canvas paints, refilled by UpdateVisor once per frame. Members said
+    // to be kept hold their last values while their source is missing.
+    // The canvas draws anything at all: no camera tour hides it and the four core services exist.
+    bool bVisorValid = true;
+    // Lit: in chapter 12 once "c12_visor_listo" is set, always elsewhere.
+    bool bVisorOn = true;
+    // 0..1 over the first 1.5 s after the visor comes on.
+    float VisorFade = 1.0f;
     bool bContemplating = false;
+    FText ClockText;
+    FText ChapterTitle;
+    // Vavad Rediv in chapter 24, Zorudo Zudoz elsewhere.
+    FText DoseCrewName;
+    double DoseMSv = 0.0;
+    double DoseRateMSvPerDay = 0.0;
+    // Full scale of the dose gauge.
+    double DoseLimitMSv = 600.0;
+    FText DoseLocationText;
+    FText LinkModeText;
+    EVlLinkMode LinkMode = EVlLinkMode::SinEnlace;
+    double LightDelayMinutes = 0.0;
+    // 0..1.
+    double SignalQuality = 0.0;
+    double DataRateKbps = 0.0;
+    // The four weather members are kept without the space-weather service.
+    FText WeatherHeadline;
+    FText WeatherDetail;
+    FText WeatherSource;
+    // A flare or a proton event is in progress.
+    bool bWeatherAlert = false;
+    bool bObjectiveShown = false;
+    // The current step's objective, or the station to walk to; kept without a step.
+    FText ObjectiveText;
+    // The step's guide without the objective it repeats; kept without a step.
+    FText GuideText;
+    bool bGuideShown = false;
+    // Empty when nothing usable is focused.
+    FText FocusPrompt;
+    float HoldProgress = 0.0f;
+    bool bHoldRequired = false;
+    bool bSubtitleShown = false;
+    // Kept while no line shows.
+    FText SubtitleSpeaker;
+    FText SubtitleText;
+    // The controller drives the rover; the rover members are kept while it does not.
+    bool bRevuPresent = false;
+    float RevuEnergyFraction = 0.0f;
+    double RevuEnergyKWh = 0.0;
+    double RevuPowerKW = 0.0;
+    float RevuTiltDeg = 0.0f;
+    // Absolute forward speed.
+    float RevuSpeedMps = 0.0f;
+    FLinearColor RevuMoodColor = FLinearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    FText RevuMoodText;
+    bool bRevuExteriorView = false;
+    // The rover is within 15 m of the base antenna.
+    bool bNearAntenna = false;
+    // An EVlAntennaStage; the antenna members are kept without an antenna.
+    int32_t AntennaStage = 0;
+    double BallastKg = 0.0;
+    double BallastTargetKg = 0.0;
+    // (1 - hoist fraction) × 90.
+    float MastTiltDeg = 90.0f;
+    // The controller is aiming an antenna.
+    bool bAimMode = false;
+    double AimAzimuthDeg = 0.0;
+    double AimElevationDeg = 0.0;
+    double AimSignalQuality = 0.0;
+    double PointingErrorDeg = 0.0;
+    double BeamWidthDeg = 0.0;
+    bool bLinkLocked = false;
+    // The aiming overlay shows the pointing error and the beam width (not at the Explorador level).
+    bool bShowAimNumbers = true;
+    // One line per message in flight, in the service's order.
+    std::vector<FText> InFlightLines;
     FText ToastText;
     // 1 while the toast shows fully, down to 0 over its last second.
     float ToastAlpha = 0.0f;
@@ -120,6 +196,10 @@ public:
     int32_t PauseRow = 0;
     float ToastSecondsLeft = 0.0f;
     FText ToastMessage;
+    // Seconds since the visor came on; 0 while it is off.
+    float VisorOnSeconds = 0.0f;
+    // The rover was acknowledging in the previous frame: each acknowledgement toasts once.
+    bool bRevuAckSeen = false;
 
     // ----- Engine side
     void BeginPlay() override;
@@ -173,6 +253,23 @@ public:
     // Replaces the toast at once (no queue) and shows it for ToastSeconds.
     void ShowToast(const FText& Text);
 
+    // ----- Visor
+    // Refills the visor state from the services, the controller, the rover and the antenna. Once a
+    // frame from Tick, also while paused. Its only effects on the game: the link is recomputed and
+    // the rover's acknowledgement shows a toast.
+    void UpdateVisor(float DeltaSeconds);
+    // The first base antenna of the world, looked up again only once the cached one is gone.
+    AVlBaseAntenna* FindBaseAntenna();
+    // The title, footer and lines of the open card; for Ninguna, Estacion, Tablero and Final no
+    // lines, and the title and footer are left as they were.
+    std::vector<FText> BuildCardText(FText& OutTitle, FText& OutFooter) const;
+    // The space-weather headline ("Sol tranquilo", the last or the running flare, then protons and
+    // an ejection on its way) and the data-source line of the instrument column.
+    static FText FormatWeatherHeadline(const FVlSpaceWeatherConditions& Now);
+    static FText FormatWeatherSource(const FVlSpaceWeatherConditions& Now);
+    // One message in flight: its body when short, else its subject, and the time left as m:ss.
+    static FText FormatInFlightLine(const FVlCommsMessage& Message, double SecondsToGo);
+
     // ----- The active challenge (neutral values without the education service)
     bool HasActiveChallenge() const;
     FVlChallengeInstance GetActiveChallenge() const;
@@ -210,7 +307,7 @@ public:
 
     // ----- Widgets (null before begin-play and after end-play)
     const std::shared_ptr<SOverlay>& GetOverlay() const { return Overlay; }
-    const std::shared_ptr<SVlHudPlainCanvas>& GetCanvas() const { return HudCanvas; }
+    const std::shared_ptr<SVlHudCanvas>& GetCanvas() const { return HudCanvas; }
     const std::shared_ptr<SVlHudChallengeView>& GetChallengePanel() const { return ChallengePanel; }
     const std::shared_ptr<SVlHudStationView>& GetStationPanel() const { return StationPanel; }
     const std::shared_ptr<SVlResourceBoard>& GetResourceBoard() const { return ResourceBoard; }
@@ -230,14 +327,12 @@ private:
     void OpenStationPage(AActor* Station, const IVlHudStation& StationSide);
     // Resets the challenge members when the active challenge is not the one they were reset for.
     void ResyncChallenge();
-    // The visor's per-frame update; for now its last step, the toast's countdown and fade.
-    void UpdateVisor(float DeltaSeconds);
     void RefreshNotebook();
     void RefreshFinalBoard();
     void RebuildStationPanel();
 
     std::shared_ptr<SOverlay> Overlay;
-    std::shared_ptr<SVlHudPlainCanvas> HudCanvas;
+    std::shared_ptr<SVlHudCanvas> HudCanvas;
     std::shared_ptr<SVlHudChallengeView> ChallengePanel;
     std::shared_ptr<SVlHudStationView> StationPanel;
     std::shared_ptr<SVlResourceBoard> ResourceBoard;
@@ -245,4 +340,5 @@ private:
     std::shared_ptr<SVlFinalBoard> FinalBoard;
     TWeakObjectPtr<AActor> CurrentStation;
     bool bContemplationView = false;
+    TWeakObjectPtr<AVlBaseAntenna> CachedAntenna;
 };

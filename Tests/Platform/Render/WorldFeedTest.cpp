@@ -208,4 +208,13 @@ TEST_F(WorldFeed, AGlowingPartsBrightnessFollowsItsMaterialEveryFrame)
     Glow->SetScalarParameterValue("Encendido", 0.0f);
     const FColor Off = Shoot().GetPixel(Size / 2, Size / 2);
     EXPECT_GT(On.R, Off.R + 60) << "lit, then switched off through the same instance";
+
+    // A faint glow, then the same through ten times the material's gain.
+    Glow->SetScalarParameterValue("Encendido", 1.0f);
+    Glow->SetScalarParameterValue("IntensidadCdM2", 2.0f);
+    Glow->SetScalarParameterValue("Ganancia", 1.0f);
+    const FColor Faint = Shoot().GetPixel(Size / 2, Size / 2);
+    Glow->SetScalarParameterValue("Ganancia", 10.0f);
+    const FColor Gained = Shoot().GetPixel(Size / 2, Size / 2);
+    EXPECT_GT(Gained.R, Faint.R + 40) << "faint " << int(Faint.R) << ", with the gain " << int(Gained.R);
 }

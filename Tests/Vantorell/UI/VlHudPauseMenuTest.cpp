@@ -2,6 +2,7 @@
 // presses them, the stand-in controller's enhanced input hands them to the display.
 
 #include "VlHudTestGame.h"
+#include "VlShotChecks.h"
 
 #include "Platform/SaveGame/SaveGameStore.h"
 #include "Platform/World/CameraComponent.h"
@@ -12,7 +13,6 @@
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
-#include "Vantorell/UI/SVlHudPlainCanvas.h"
 #include "Vantorell/UI/VlFlow.h"
 
 #include <filesystem>
@@ -32,7 +32,29 @@ protected:
         ASSERT_EQ(Hud()->PauseRow, Row);
     }
 
-    FText ToastShown() const { return Hud()->GetCanvas()->GetToastShown(); }
+    // The line as the last frame's visor drew it (not its shadow); null when it was not drawn.
+    const FSlateDrawElement* Drawn(const std::string& Text)
+    {
+        for (const FSlateDrawElement* Element : Client.GetViewport().GetInterfaceElements().FindTexts(Text))
+        {
+            if (Element->Text == Text && !VlShotChecks::IsShadow(*Element))
+            {
+                return Element;
+            }
+        }
+        return nullptr;
+    }
+    bool PauseRowsDrawn()
+    {
+        for (const FText& Row : Hud()->GetPauseMenuRows())
+        {
+            if (Drawn(Row.ToString()) == nullptr)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
     UVlMissionClock* Clock() const { return Service<UVlMissionClock>(); }
 };
 } // namespace
@@ -48,7 +70,7 @@ TEST_F(VlHudPauseMenu, EscapeOpensTheMenuAndStopsTheMissionClockUntilEscapeAgain
     EXPECT_TRUE(Hud()->IsPauseMenuOpen());
     EXPECT_TRUE(World()->IsPaused());
     EXPECT_TRUE(Hud()->IsInterfaceModal());
-    EXPECT_EQ(Hud()->GetCanvas()->GetPauseRowsShown().size(), 18u);
+    EXPECT_TRUE(PauseRowsDrawn());
     const double Paused = Clock()->GetMissionSeconds();
     for (int32_t I = 0; I < 8; ++I)
     {
@@ -58,7 +80,8 @@ TEST_F(VlHudPauseMenu, EscapeOpensTheMenuAndStopsTheMissionClockUntilEscapeAgain
 
     Tap(EKeys::Escape);
     EXPECT_FALSE(Hud()->IsPauseMenuOpen());
-    EXPECT_TRUE(Hud()->GetCanvas()->GetPauseRowsShown().empty());
+    Frame();
+    EXPECT_EQ(Drawn("Seguir"), nullptr);
     Frame();
     EXPECT_GT(Clock()->GetMissionSeconds(), Paused);
 }
@@ -85,8 +108,13 @@ TEST_F(VlHudPauseMenu, UpAndDownMoveTheSelectionAndNeverLeaveTheMenu)
     EXPECT_EQ(Hud()->PauseRow, 0);
     Tap(EKeys::Down, 3);
     EXPECT_EQ(Hud()->PauseRow, 3);
-    EXPECT_EQ(Hud()->GetCanvas()->GetSelectedRowShown(), 3);
-    EXPECT_EQ(Hud()->GetCanvas()->GetPauseRowsShown()[3].ToString(), "› " + Hud()->GetPauseMenuRows()[3].ToString());
+    const std::vector<FText> Rows = Hud()->GetPauseMenuRows();
+    for (size_t Row = 0; Row < Rows.size(); ++Row)
+    {
+        const FSlateDrawElement* Line = Drawn(Rows[Row].ToString());
+        ASSERT_NE(Line, nullptr) << Row;
+        EXPECT_EQ(Line->Font.TypefaceFontName == FName("Regular"), Row == 3) << "only the selected row stands out, " << Row;
+    }
     Tap(EKeys::Down, 20);
     EXPECT_EQ(Hud()->PauseRow, 17);
     EXPECT_TRUE(Hud()->IsPauseMenuOpen());
@@ -101,7 +129,7 @@ TEST_F(VlHudPauseMenu, EnterOnASettingsRowStepsItForwardAndRightLeftStepIt)
     Tap(EKeys::Enter);
     EXPECT_EQ(Settings->GetSettings().FieldOfView, 75.0f) << "accepting wraps the widest view round to the narrowest";
     EXPECT_FALSE(Hud()->GetPauseMenuRows()[4].EqualTo(At90));
-    EXPECT_TRUE(Hud()->GetCanvas()->GetPauseRowsShown()[4].ToString().ends_with(Hud()->GetPauseMenuRows()[4].ToString()));
+    EXPECT_NE(Drawn(Hud()->GetPauseMenuRows()[4].ToString()), nullptr);
     Tap(EKeys::Left);
     EXPECT_EQ(Settings->GetSettings().FieldOfView, 90.0f);
     Tap(EKeys::Right);
@@ -179,7 +207,7 @@ TEST_F(VlHudPauseMenu, SavingShowsItsToastWhichFadesOnTimeWhileTheGameStaysPause
             Frame(Done == 0 ? FHudStep([](FVlScriptedInput& S) { S.ReleaseKey(EKeys::Enter); }) : FHudStep());
         }
         EXPECT_FLOAT_EQ(Hud()->ToastAlpha, Sample.Alpha) << Sample.Why;
-        EXPECT_EQ(ToastShown().IsEmpty(), Sample.Alpha == 0.0f) << Sample.Why;
+        EXPECT_EQ(Drawn("Guardado en la ranura 1") != nullptr, Sample.Alpha > 0.0f) << Sample.Why;
     }
 }
 
@@ -256,9 +284,10 @@ TEST_F(VlHudPauseMenu, ANewToastReplacesTheOneShowingAndGetsTheFullTime)
     {
         Frame();
     }
-    EXPECT_EQ(ToastShown().ToString(), "tercero") << "3.25 s after it was asked for";
+    EXPECT_NE(Drawn("tercero"), nullptr) << "3.25 s after it was asked for";
+    EXPECT_EQ(Drawn("segundo"), nullptr);
     Frame();
-    EXPECT_TRUE(ToastShown().IsEmpty());
+    EXPECT_EQ(Drawn("tercero"), nullptr);
 }
 
 // The whole way out and back in: nothing of the first chapter map is left behind.

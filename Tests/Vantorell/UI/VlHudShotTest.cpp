@@ -66,14 +66,14 @@ TEST_F(VlHudShot, PauseMenuToastCardAndChallengeAsThePlayerSeesThem)
 
     Tap(EKeys::Escape);
     Tap(EKeys::Down, 4);
-    Shoot("hud_pausa", {"Pausa", "Seguir", "Salir del juego"});
+    Shoot("hud_pausa", {"PAUSA", "Seguir", "Salir del juego"});
 
     Tap(EKeys::Escape);
     Service<UVlMissionClock>()->AdvanceBy(1800.0, FText::FromString("Lavado del regolito"));
     Shoot("hud_aviso", {"+30 min de misión · Lavado del regolito"});
 
     Hud()->OpenCardByName("Transicion");
-    Shoot("hud_tarjeta", {"Soles 1–17", "E · continuar"});
+    Shoot("hud_tarjeta", {"SOLES 1–17", "E · continuar"});
     Hud()->CloseStation();
     Hud()->Card = EVlHudCard::Ninguna;
 

@@ -52,7 +52,7 @@ TEST_F(VlHud, ACardOpenedLateInTheFrameIsInThatFramesPicture)
         Timer, FTimerDelegate::CreateWeakLambda(Hud(), [this]() { Hud()->OpenCardByName("Transicion"); }), 0.1f, false);
     Frame();
     ASSERT_EQ(Hud()->Card, EVlHudCard::Transicion);
-    EXPECT_FALSE(Client.GetViewport().GetInterfaceElements().FindTexts("Soles 1–17").empty());
+    EXPECT_FALSE(Client.GetViewport().GetInterfaceElements().FindTexts("SOLES 1–17").empty());
 }
 
 TEST_F(VlHud, NavigationCountsOnlyBeyondHalfADeflection)
@@ -83,7 +83,9 @@ TEST_F(VlHud, ClosingTheEndOfChapterCardLeadsThroughTheTransitionToChapterTwenty
 {
     Narrative()->OnChapterFinished.Broadcast("cap12");
     EXPECT_EQ(Hud()->Card, EVlHudCard::FinCapitulo);
-    EXPECT_EQ(Hud()->GetCanvas()->GetCardTitleShown().ToString(), "Capítulo 12 · Una voz a 13 minutos");
+    Frame();
+    EXPECT_FALSE(Client.GetViewport().GetInterfaceElements().FindTexts("CAPÍTULO 12 · UNA VOZ A 13 MINUTOS").empty())
+        << "the visor draws the card";
     EXPECT_TRUE(Hud()->IsInterfaceModal());
     EXPECT_TRUE(Keys().HandleInteractKey()) << "a card takes the interact key";
     EXPECT_EQ(Hud()->Card, EVlHudCard::Transicion);

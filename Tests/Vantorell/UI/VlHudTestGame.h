@@ -270,6 +270,8 @@ protected:
     }
 
     virtual EVlViewportKind ViewportKind() const { return EVlViewportKind::Null; }
+    // The game instance's services; a test may leave some out.
+    virtual std::vector<const UClass*> ServiceClasses() const { return VlGameServices::GetServiceClasses(); }
 
     void SetUp() override
     {
@@ -289,7 +291,7 @@ protected:
         Tree.WriteFile("Content/Maps/L_ConMando.json", R"({"GameMode": "AVlHudWithGameControllerMode", "Actors": []})");
 
         FTSTicker::GetCoreTicker().Reset();
-        Game->Init(VlGameServices::GetServiceClasses());
+        Game->Init(ServiceClasses());
         Loop.SetFixedDeltaSeconds(FrameSeconds);
         Client.Open(Loop, {ViewportKind(), 1600, 900});
         Interface.Attach(Loop, Client.GetInput(), Client.GetViewport());
