@@ -3,7 +3,7 @@
 # a project folder that shares the game's content: the menu to a new game by keys, the visor, REVU
 # driven while the mast camera turns, the pause menu and back. Passes when the run exits 0, the log
 # shows the play in order, and the pictures are as a player would see them: none black, the view
-# changed by the turn, the pause menu over the picture and gone again after it.
+# changed by the turn, the pause menu over the picture and the game's view back after it.
 #   window_play_run.sh PROGRAM SOURCE_DIR
 set -uo pipefail
 . "$(dirname "$0")/temp_project.sh"
@@ -39,11 +39,11 @@ for name in visor girado sigue; do
   holds "$line" "v[1] > 2 && v[2] > 0.05" || fail "$name.png is black: $line"
 done
 # Share of pixels that changed (per cent): the mast camera's turn moves the sky across the view; the
-# pause menu covers a good part of it and is gone after the resume.
+# pause menu covers a good part of it, and after the resume the view is the one before the pause.
 turn=$(stats "$pictures/visor.png" "$pictures/girado.png")
 holds "$turn" "v[3] > 0.2" || fail "the view did not change with the turn: $turn"
 paused=$(stats "$pictures/girado.png" "$pictures/pausa.png")
-holds "$paused" "v[2] > v[1] + 3 && v[3] > 5" || fail "no pause menu over the picture: $paused"
-resumed=$(stats "$pictures/pausa.png" "$pictures/sigue.png")
-holds "$resumed" "v[2] < v[1] - 3 && v[3] > 5" || fail "the pause menu stayed after the resume: $resumed"
+holds "$paused" "v[3] > 10" || fail "no pause menu over the picture: $paused"
+resumed=$(stats "$pictures/girado.png" "$pictures/sigue.png")
+holds "$resumed" "v[3] < 5" || fail "the picture after the resume is not the game's: $resumed"
 exit 0
