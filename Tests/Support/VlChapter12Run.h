@@ -8,7 +8,9 @@
 // through the viewport client's scripted driver, the path a player's keys and pad take.
 //
 // The project folder is a temporary one whose Content/ and SourceAssets/ are the source tree's, so
-// the autosave and the log stay out of the tree.
+// the autosave, the log and the review screenshots stay out of the tree. The frames run on the
+// program's own loop (FFrameLoop::Get()), so a game that asks to exit ends them as it ends the
+// program; the run resets that loop when it starts and when it ends.
 //
 //   FVlChapter12Run Run;
 //   Run.Script().At(Run.FrameCount(), [](FVlScriptedInput& S) { S.PressKey(EKeys::W); });
@@ -48,6 +50,8 @@ public:
         int32_t Width = 1280;
         int32_t Height = 720;
         float FrameSeconds = 1.0f / 30.0f;
+        // The program's command line (review tools, options); empty for a plain start.
+        std::string CommandLine;
     };
 
     static constexpr const char* Map = "/Game/Maps/L_Redaved_Cap12";
@@ -62,7 +66,8 @@ public:
         std::filesystem::create_directory_symlink(Source / "Content", Project->Path("Content"), Error);
         std::filesystem::create_directory_symlink(Source / "SourceAssets", Project->Path("SourceAssets"), Error);
 
-        FCommandLine::Set("");
+        FCommandLine::Set(Options.CommandLine);
+        Loop.Reset();
         FTSTicker::GetCoreTicker().Reset();
         FSlateApplication::Get().Reset();
         Game->Init(VlGameServices::GetServiceClasses());
@@ -91,8 +96,10 @@ public:
         Client.Close();
         Game->Shutdown();
         Game.reset();
+        Loop.Reset();
         FTSTicker::GetCoreTicker().Reset();
         FSlateApplication::Get().Reset();
+        FCommandLine::Set("");
     }
 
     FVlChapter12Run(const FVlChapter12Run&) = delete;
@@ -101,7 +108,9 @@ public:
     // The map loaded and its chapter runs.
     bool IsOpen() const { return bOpen && Player() != nullptr; }
 
-    void Frames(int32_t Count) { Loop.RunFrames(Count); }
+    // Runs Count frames, fewer when the game asks to exit; returns how many ran.
+    int32_t Frames(int32_t Count) { return Loop.RunFrames(Count); }
+    bool IsExitRequested() const { return Loop.IsExitRequested(); }
     // The frame the next Frames call runs first; steps scheduled for it run in its input stage.
     uint64_t FrameCount() const { return Loop.GetFrameCount(); }
     float FrameSeconds() const { return Loop.GetFixedDeltaSeconds(); }
@@ -122,7 +131,7 @@ private:
     FLogCapture Quiet{false};
     std::unique_ptr<FVlTempTree> Project;
     TUniqueObjectPtr<UGameInstance> Game = NewObject<UGameInstance>(nullptr);
-    FFrameLoop Loop;
+    FFrameLoop& Loop = FFrameLoop::Get();
     FVlViewportClient Client;
     FVlUiFrameHooks Hooks;
     std::unique_ptr<FWorldHost> Host;
