@@ -1,92 +1,238 @@
-// Filming at 1280×720 on the software rasteriser: one filmed frame as the shot runner asks for it
-// (drawn, read back, encoded as PNG and written on the game thread, as the viewport does today), and
-// the PNG encoding of a grainy frame alone, the stage that limits the rate. Frames written per
-// second are the items per second of the first.
+// Filming chapter 12 at 1280×720 on the software rasteriser, as `vantorell VlRodaje=` does: the game
+// with its services and the chapter-12 site, the shot runner moving its camera round the rover, the
+// offscreen viewport drawing and reading back each filmed frame, and the frames written as PNG.
+// Items per second are frames written per second (target: at least 10). The counters give each
+// stage's milliseconds per frame and its share of all the work: sim (everything on the game thread
+// but the picture: world, services, runner), render, read-back, encode and write.
+//
+// Two ways of writing: in the background (the viewport's writer threads, fast effort: how filming
+// runs) and at once (compact effort on the game thread before the frame ends: how every frame was
+// written before the writer existed), to show what the writer buys.
+//
+// The first shot settles for 8 s of wall-clock time before it films; that is not measured.
 
-#include "Platform/Render/PngFile.h"
+#include "Platform/Config/CommandLine.h"
+#include "Platform/Core/FrameLoop.h"
+#include "Platform/Core/GameInstance.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Ticker.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Render/ScreenshotRequest.h"
-#include "Platform/Render/Viewport.h"
+#include "Platform/Render/ViewportClient.h"
+#include "Platform/Render/WorldPicture.h"
+#include "Platform/World/World.h"
+#include "Platform/World/WorldHost.h"
+#include "Vantorell/Capture/VlRodaje.h"
+#include "Vantorell/Core/VlGameClasses.h"
+#include "Vantorell/Core/VlGameServices.h"
+#include "Vantorell/Core/VlSaveSubsystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <random>
+#include <fstream>
+#include <memory>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
 {
+namespace fs = std::filesystem;
+
 constexpr int32_t Width = 1280;
 constexpr int32_t Height = 720;
+constexpr int32_t MaxSettleFrames = 5000;
 
-std::string ScratchFrame()
+// One long shot circling the rover, longer than any run measures, so every frame differs: at noon,
+// with the palette's film grain (the encoder's hard case) and the exposure set at once.
+constexpr const char* ShotList = R"({"salida": "Rodaje", "fps": 30, "tomas": [
+  {"nombre": "banco", "cuadros": 2000, "asentar": 1, "previo": 0, "suavizado": 0,
+   "cielo": [{"paleta": "mediodia"}],
+   "pp": {"AutoExposureSpeedUp": 1000, "AutoExposureSpeedDown": 1000},
+   "camara": [
+     {"pos_enu_m": [-12, -8], "pos_ancla": "peon", "pos_alto_m": 3, "mira_enu_m": [0, 0], "mira_ancla": "peon", "focal_mm": 28},
+     {"pos_enu_m": [8, -12], "pos_ancla": "peon", "pos_alto_m": 2},
+     {"pos_enu_m": [12, 8], "pos_ancla": "peon", "pos_alto_m": 4}]}]})";
+
+// Processor time of the whole process (the rasteriser's and the writer's threads too): on a busy
+// machine steadier than wall time, and what filming really costs there.
+double ProcessCpuSeconds()
 {
-    return (std::filesystem::temp_directory_path() / ("vlbench-rodaje-" + std::to_string(::getpid()) + ".png")).string();
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) + (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A frame with dust grain, the hard case for the encoder.
-FVlImage GrainyFrame()
+double Now()
 {
-    FVlImage Image;
-    Image.Width = Width;
-    Image.Height = Height;
-    Image.Pixels.resize(static_cast<size_t>(Width) * Height);
-    std::mt19937 Random(7);
-    std::uniform_int_distribution<int> Grain(-12, 12);
-    for (int32_t Y = 0; Y < Height; ++Y)
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The program's start (as VantorellMain does) in a project folder of its own that shares the
+// game's content, so the frames go to a scratch Saved folder.
+struct FFilmingRig
+{
+    FFilmingRig()
     {
-        for (int32_t X = 0; X < Width; ++X)
+        Project = fs::temp_directory_path() / ("vlbench-rodaje-" + std::to_string(::getpid()));
+        fs::remove_all(Project);
+        fs::create_directories(Project);
+        fs::create_directory_symlink(fs::path(VL_PROJECT_DIR) / "Content", Project / "Content");
+        std::ofstream(Project / "tomas.json") << ShotList;
+        FPaths::SetProjectDir(Project.string());
+        FCommandLine::Set("VlCapitulo=cap12 VlRodaje=tomas.json");
+
+        FTSTicker::GetCoreTicker().Reset();
+        Game = NewObject<UGameInstance>(nullptr);
+        Game->Init(VlGameServices::GetServiceClasses());
+        if (UVlSaveSubsystem* Save = GetSaveSubsystem(Game.get()))
         {
-            const int Base = 90 + 80 * Y / Height;
-            const auto Channel = [&](int Offset) { return static_cast<uint8_t>(std::clamp(Base + Offset + Grain(Random), 0, 255)); };
-            Image.Pixels[static_cast<size_t>(Y) * Width + X] = FColor{Channel(60), Channel(10), Channel(-30), 255};
+            Save->SetAutosaveEnabled(false);
+        }
+        VlGameClasses::Register();
+        FFrameLoop& Loop = FFrameLoop::Get();
+        bDrawing = Viewport.Open(Loop, {EVlViewportKind::Offscreen, Width, Height, "Vantorell", true}) == EVlViewportKind::Offscreen;
+        Host = std::make_unique<FWorldHost>(Game.get());
+        Host->Attach(Loop);
+        Picture.Attach(Viewport.GetViewport(), [this] { return Host->GetWorld(); });
+        bLoaded = bDrawing && Host->Browse("/Game/Maps/L_Redaved_Cap12");
+        for (int32_t Frame = 0; bLoaded && Frame < MaxSettleFrames && !IsFilming(); ++Frame)
+        {
+            Loop.TickFrame();
         }
     }
-    return Image;
-}
 
-void DrawBackdrop(FVlViewport& Viewport)
+    ~FFilmingRig()
+    {
+        Picture.Detach();
+        Host->EndWorld(EEndPlayReason::Quit);
+        Host->Detach();
+        Viewport.Close();
+        Host.reset();
+        Game->Shutdown();
+        FTSTicker::GetCoreTicker().Reset();
+        FScreenshotRequest::Reset();
+        FFrameLoop::Get().Reset();
+        FCommandLine::Set("");
+        std::error_code Ignored;
+        fs::remove_all(Project, Ignored);
+    }
+
+    bool IsFilming() const
+    {
+        UWorld* World = Host->GetWorld();
+        for (TActorIterator<AVlRodaje> It(World); World != nullptr && It; ++It)
+        {
+            return It->GetPhase() == EVlShotPhase::Shoot;
+        }
+        return false;
+    }
+
+    fs::path Project;
+    TUniqueObjectPtr<UGameInstance> Game;
+    FVlViewportClient Viewport;
+    std::unique_ptr<FWorldHost> Host;
+    FVlWorldPicture Picture;
+    bool bDrawing = false;
+    bool bLoaded = false;
+};
+
+// Turns the runner's background request into one written at once, then reports its outcome as a
+// writer would, so the runner films on as usual.
+struct FWriteAtOnce
 {
-    Viewport.BeginFrame();
-    FSlateDrawElement::MakeBox(Viewport.GetWorldElements(), 0, FSlateRect(0, 0, Width, Height * 0.6f), FSlateBrush(),
-                               FLinearColor(0.55f, 0.36f, 0.25f, 1.0f));
-    FSlateDrawElement::MakeBox(Viewport.GetWorldElements(), 0, FSlateRect(0, Height * 0.6f, Width, Height), FSlateBrush(),
-                               FLinearColor(0.42f, 0.24f, 0.14f, 1.0f));
+    explicit FWriteAtOnce(FFrameLoop& InLoop) : Loop(InLoop)
+    {
+        Before = Loop.AddStageCallback(EVlFrameStage::UI, [this](float) {
+            bool bShowUI = false;
+            EVlScreenshotWrite Write = EVlScreenshotWrite::Now;
+            if (FScreenshotRequest::TakeRequest(Path, bShowUI, Write))
+            {
+                FScreenshotRequest::RequestScreenshot(Path, bShowUI, EVlScreenshotWrite::Now);
+            }
+        });
+        After = Loop.AddStageCallback(EVlFrameStage::Screenshots, [this](float) {
+            if (!Path.empty())
+            {
+                FScreenshotRequest::ReportOutcome(Path, FPaths::FileExists(Path));
+                Path.clear();
+            }
+        });
+    }
+    ~FWriteAtOnce()
+    {
+        Loop.RemoveStageCallback(Before);
+        Loop.RemoveStageCallback(After);
+    }
+
+    FFrameLoop& Loop;
+    std::string Path;
+    FDelegateHandle Before;
+    FDelegateHandle After;
+};
+
+void Film(benchmark::State& State, bool bAtOnce)
+{
+    FLogCapture Silence(false);
+    FFilmingRig Rig;
+    if (!Rig.bDrawing || !Rig.bLoaded || !Rig.IsFilming())
+    {
+        State.SkipWithError(!Rig.bDrawing ? "no offscreen OpenGL" : "the chapter did not start filming");
+        return;
+    }
+    std::unique_ptr<FWriteAtOnce> AtOnce = bAtOnce ? std::make_unique<FWriteAtOnce>(FFrameLoop::Get()) : nullptr;
+    FFrameLoop::Get().TickFrame(); // the first frame written this way is not measured
+    FScreenshotRequest::WaitForWritesInFlight(0, 60.0);
+    const FVlViewport::FShotStageSeconds Start = Rig.Viewport.GetViewport().GetShotStageSeconds();
+    const double StartSeconds = Now();
+    const double StartCpuSeconds = ProcessCpuSeconds();
+    for (auto _ : State)
+    {
+        FFrameLoop::Get().TickFrame();
+    }
+    // The frames still being written are part of the work measured.
+    FScreenshotRequest::WaitForWritesInFlight(0, 60.0);
+    const double WallSeconds = Now() - StartSeconds;
+    const double CpuSeconds = ProcessCpuSeconds() - StartCpuSeconds;
+    const FVlViewport::FShotStageSeconds End = Rig.Viewport.GetViewport().GetShotStageSeconds();
+    const double Frames = static_cast<double>(End.Frames - Start.Frames);
+    if (Frames < 1.0)
+    {
+        State.SkipWithError("no frame was filmed");
+        return;
+    }
+    const double Render = End.Render - Start.Render;
+    const double ReadBack = End.ReadBack - Start.ReadBack;
+    const double Encode = End.Encode - Start.Encode;
+    const double Write = End.Write - Start.Write;
+    // The game thread's own time: the frame minus the picture (and, written at once, the file).
+    const double Sim = std::max(0.0, WallSeconds - Render - ReadBack - (bAtOnce ? Encode + Write : 0.0));
+    const double Work = Sim + Render + ReadBack + Encode + Write;
+    State.counters["frames_per_s"] = Frames / WallSeconds;
+    State.counters["cpu_ms_all_threads"] = 1e3 * CpuSeconds / Frames;
+    const std::pair<const char*, double> Stages[] = {
+        {"sim", Sim}, {"render", Render}, {"readback", ReadBack}, {"encode", Encode}, {"write", Write}};
+    for (const auto& [Name, Seconds] : Stages)
+    {
+        State.counters[std::string(Name) + "_ms"] = 1e3 * Seconds / Frames;
+        State.counters[std::string(Name) + "_%"] = 100.0 * Seconds / Work;
+    }
+    State.SetItemsProcessed(static_cast<int64_t>(Frames));
 }
 } // namespace
 
-static void FilmedFrameWritten(benchmark::State& State)
+static void FilmChapter12InTheBackground(benchmark::State& State)
 {
-    FVlViewport Viewport;
-    if (Viewport.Open({EVlViewportKind::Offscreen, Width, Height}) != EVlViewportKind::Offscreen)
-    {
-        State.SkipWithError("no offscreen OpenGL");
-        return;
-    }
-    const std::string Path = ScratchFrame();
-    for (auto _ : State)
-    {
-        FScreenshotRequest::RequestScreenshot(Path, false);
-        DrawBackdrop(Viewport);
-        Viewport.EndFrame();
-    }
-    State.SetItemsProcessed(State.iterations());
-    std::filesystem::remove(Path);
-    Viewport.Close();
+    Film(State, false);
 }
-BENCHMARK(FilmedFrameWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilmChapter12InTheBackground)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
 
-static void GrainyFrameEncodedAsPng(benchmark::State& State)
+static void FilmChapter12WritingEachFrameAtOnce(benchmark::State& State)
 {
-    const FVlImage Image = GrainyFrame();
-    const std::string Path = ScratchFrame();
-    for (auto _ : State)
-    {
-        benchmark::DoNotOptimize(VlPng::Write(Path, Image));
-    }
-    State.SetItemsProcessed(State.iterations());
-    std::filesystem::remove(Path);
+    Film(State, true);
 }
-BENCHMARK(GrainyFrameEncodedAsPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilmChapter12WritingEachFrameAtOnce)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

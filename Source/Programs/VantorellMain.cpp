@@ -89,10 +89,10 @@ int main(int argc, char** argv)
         }
         else if (Host.Browse(FirstMap))
         {
-            // A capture runs until its shot runner asks to exit, window or not.
-            const bool bCapture = VlGameOptions::HasValue(FCommandLine::Get(), VlGameOptions::Capture);
+            // A capture or the automatic cards run until the game asks to exit, window or not.
+            const bool bUntilExit = VlGameOptions::RunsUntilExit(FCommandLine::Get());
             const int32_t HeadlessLimit = Timeline.IsPlaying() ? static_cast<int32_t>(Timeline.GetFrameCount()) : HeadlessFrames;
-            const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow || bCapture ? 0 : HeadlessLimit);
+            const int32_t FrameLimit = Start.Frames > 0 ? Start.Frames : (bWindow || bUntilExit ? 0 : HeadlessLimit);
             const int32_t Frames = FrameLimit > 0 ? Loop.RunFrames(FrameLimit) : static_cast<int32_t>(Loop.Run(), Loop.GetFrameCount());
             ExitCode = Loop.GetExitCode();
             UE_LOG(LogVantorell, Display, "Vantorell: %s, %d fotogramas", bWindow ? "con ventana" : "arranque sin ventana", Frames);

@@ -1,11 +1,13 @@
 #include "Platform/Render/Viewport.h"
 
 #include "Platform/Config/GameUserSettings.h"
+#include "Platform/Render/GlHeaders.h"
 #include "Platform/Render/PngFile.h"
 #include "Platform/Render/RenderLog.h"
 #include "Platform/Render/ScreenshotRequest.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace
 {
@@ -18,6 +20,11 @@ const char* KindName(EVlViewportKind Kind)
     case EVlViewportKind::Null: return "null";
     }
     return "null";
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point Start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 } // namespace
 
@@ -87,6 +94,15 @@ void FVlViewport::Close()
         Renderer.Shutdown();
     }
     FScreenshotRequest::SetDrawingViewportOpen(false);
+    // Every frame handed over reaches the disk (or fails) before the viewport is gone.
+    if (Writer != nullptr)
+    {
+        Writer->Flush();
+        const FVlFrameWriter::FStageSeconds Written = Writer->GetStageSeconds();
+        ShotStages.Encode += Written.Encode;
+        ShotStages.Write += Written.Write;
+        Writer.reset();
+    }
     if (Kind == EVlViewportKind::Window && bMouseCaptured)
     {
         Devices.SetMouseCaptured(false);
@@ -148,14 +164,44 @@ void FVlViewport::BeginFrame()
     InterfaceElements.Reset(static_cast<float>(Width), static_cast<float>(Height));
 }
 
-void FVlViewport::SaveScreenshot(const std::string& Path, const FVlImage& Image)
+void FVlViewport::SaveScreenshot(const std::string& Path, FVlImage&& Image, EVlScreenshotWrite Write)
 {
-    if (!VlPng::Write(Path, Image))
+    ++ShotStages.Frames;
+    if (Write == EVlScreenshotWrite::Background)
+    {
+        if (Writer == nullptr)
+        {
+            Writer = std::make_unique<FVlFrameWriter>(
+                [](const std::string& Written, bool bWritten) { FScreenshotRequest::ReportOutcome(Written, bWritten); });
+        }
+        Writer->Write(Path, std::move(Image));
+        return;
+    }
+    const auto EncodeStart = std::chrono::steady_clock::now();
+    std::vector<uint8_t> Bytes;
+    const bool bEncoded = VlPng::Encode(Image, VlPng::EPngEffort::Compact, Bytes);
+    ShotStages.Encode += SecondsSince(EncodeStart);
+    const auto WriteStart = std::chrono::steady_clock::now();
+    const bool bWritten = bEncoded && VlPng::WriteFile(Path, Bytes);
+    ShotStages.Write += SecondsSince(WriteStart);
+    if (!bWritten)
     {
         UE_LOG(LogRender, Error, "Render: cannot write the screenshot %s", Path.c_str());
         return;
     }
     UE_LOG(LogRender, Log, "Render: screenshot %s (%dx%d)", Path.c_str(), Image.Width, Image.Height);
+}
+
+FVlViewport::FShotStageSeconds FVlViewport::GetShotStageSeconds() const
+{
+    FShotStageSeconds Stages = ShotStages;
+    if (Writer != nullptr)
+    {
+        const FVlFrameWriter::FStageSeconds Written = Writer->GetStageSeconds();
+        Stages.Encode += Written.Encode;
+        Stages.Write += Written.Write;
+    }
+    return Stages;
 }
 
 uint32_t FVlViewport::GetOutputFramebuffer() const
@@ -209,13 +255,22 @@ void FVlViewport::EndFrame(float DeltaSeconds)
     PendingSeconds += DeltaSeconds;
     std::string ShotPath;
     bool bShotWithUI = false;
-    const bool bShot = FScreenshotRequest::TakeRequest(ShotPath, bShotWithUI);
+    EVlScreenshotWrite ShotWrite = EVlScreenshotWrite::Now;
+    const bool bShot = FScreenshotRequest::TakeRequest(ShotPath, bShotWithUI, ShotWrite);
+    // A taken request always ends: a background one that is not handed to the writer fails here.
+    const auto FailShot = [&] {
+        if (bShot && ShotWrite == EVlScreenshotWrite::Background)
+        {
+            FScreenshotRequest::ReportOutcome(ShotPath, false);
+        }
+    };
     if (!bOpen || Kind == EVlViewportKind::Null || !MakeCurrent())
     {
         if (bShot)
         {
             UE_LOG(LogRender, Warning, "Render: no pixels to save as %s (nothing is drawn)", ShotPath.c_str());
         }
+        FailShot();
         return;
     }
     if (bDrawOnlyAskedFrames && !bShot && !bFrameRequested)
@@ -228,22 +283,37 @@ void FVlViewport::EndFrame(float DeltaSeconds)
     {
         Window.GetDrawableSize(Width, Height);
     }
+    const auto RenderStart = std::chrono::steady_clock::now();
     DrawWorld(PendingSeconds);
     PendingSeconds = 0.0f;
     Renderer.DrawElements(WorldElements);
+    bool bRead = false;
     FVlImage Image;
-    if (bShot && !bShotWithUI && Renderer.ReadPixels(Image))
+    const auto ReadBack = [&] {
+        // The drawing is finished first, so the read-back's time is its own and not the drawing's tail.
+        glFinish();
+        ShotStages.Render += SecondsSince(RenderStart);
+        const auto ReadStart = std::chrono::steady_clock::now();
+        bRead = Renderer.ReadPixels(Image);
+        ShotStages.ReadBack += SecondsSince(ReadStart);
+    };
+    if (bShot && !bShotWithUI)
     {
-        SaveScreenshot(ShotPath, Image);
+        ReadBack();
     }
     Renderer.DrawElements(InterfaceElements);
-    if (bShot && bShotWithUI && Renderer.ReadPixels(Image))
+    if (bShot && bShotWithUI)
     {
-        SaveScreenshot(ShotPath, Image);
+        ReadBack();
     }
-    else if (bShot && Image.IsEmpty())
+    if (bShot && bRead)
+    {
+        SaveScreenshot(ShotPath, std::move(Image), ShotWrite);
+    }
+    else if (bShot)
     {
         UE_LOG(LogRender, Error, "Render: cannot read the frame back for %s", ShotPath.c_str());
+        FailShot();
     }
     if (Kind == EVlViewportKind::Window)
     {

@@ -6,8 +6,10 @@
 //
 // A frame is the world's 3D picture (from the scene source, when one is set), the world's element
 // list over it, then the interface's. A screenshot request is served right after the frame is
-// drawn, from the world alone or with the interface. A viewport that draws only asked-for frames
-// (headless runs) skips the drawing of every frame without a screenshot or frame request.
+// drawn, from the world alone or with the interface: written before EndFrame returns, or handed to
+// the viewport's frame writer (worker threads) for a background request. A viewport that draws only
+// asked-for frames (headless runs) skips the drawing of every frame without a screenshot or frame
+// request. Closing it waits for the frames still being written.
 //
 //   FVlViewport Viewport;
 //   Viewport.Open({FVlViewport::ChooseKind(bHeadless)});
@@ -18,13 +20,16 @@
 #include "Platform/Input/InputEventQueue.h"
 #include "Platform/Input/SdlInputDevices.h"
 #include "Platform/Render/EglOffscreenContext.h"
+#include "Platform/Render/FrameWriter.h"
 #include "Platform/Render/GlRenderer.h"
 #include "Platform/Render/SceneRenderer.h"
+#include "Platform/Render/ScreenshotRequest.h"
 #include "Platform/Render/SdlWindow.h"
 #include "Platform/Render/WindowElementList.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 enum class EVlViewportKind : uint8_t
@@ -101,6 +106,19 @@ public:
     // Null when no context could be made.
     FVlSceneRenderer* GetSceneRenderer() { return SceneRenderer.IsInitialized() ? &SceneRenderer : nullptr; }
 
+    // Seconds spent in each stage of the screenshots served so far: drawing their frames and
+    // reading them back on the game thread, encoding and writing them (background ones, on the
+    // writer's threads; a frame written at once counts there too).
+    struct FShotStageSeconds
+    {
+        double Render = 0.0;
+        double ReadBack = 0.0;
+        double Encode = 0.0;
+        double Write = 0.0;
+        uint64_t Frames = 0;
+    };
+    FShotStageSeconds GetShotStageSeconds() const;
+
     // Colour the world's list is drawn over.
     void SetClearColor(const FLinearColor& Color) { ClearColor = Color; }
 
@@ -110,7 +128,7 @@ private:
     void DrawWorld(float DeltaSeconds);
     // The scene's world texts as interface text at their places in the picture.
     void AddWorldTexts(const FVlRenderScene& Scene);
-    void SaveScreenshot(const std::string& Path, const FVlImage& Image);
+    void SaveScreenshot(const std::string& Path, FVlImage&& Image, EVlScreenshotWrite Write);
 
     EVlViewportKind Kind = EVlViewportKind::Null;
     bool bOpen = false;
@@ -129,6 +147,9 @@ private:
     // Frame time gathered over skipped frames, so exposure adapts over the time that really passed.
     float PendingSeconds = 0.0f;
     uint64_t FramesRendered = 0;
+    // Started with the first background screenshot; closing the viewport flushes it.
+    std::unique_ptr<FVlFrameWriter> Writer;
+    FShotStageSeconds ShotStages;
     FVlSdlInputDevices Devices;
     FSlateWindowElementList WorldElements;
     FSlateWindowElementList InterfaceElements;

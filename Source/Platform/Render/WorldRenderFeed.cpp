@@ -342,8 +342,12 @@ void FVlWorldRenderFeed::Rebuild(FPrimitive& Entry)
     Item.OwnerId = IdOf(P.GetOwner());
     Item.bOwnerNoSee = P.bOwnerNoSee;
     Item.bOnlyOwnerSee = P.bOnlyOwnerSee;
+    // Items enter the scene where they stand: a primitive placed with the level has never moved,
+    // and its shadow is drawn with the still casters from its first frame.
+    const FTransform& Placed = P.GetComponentTransform();
     for (int32_t Copy = 0; Copy < Copies; ++Copy)
     {
+        Item.Transform = ToMatrix(Instanced ? Instanced->GetInstanceTransforms()[static_cast<size_t>(Copy)] * Placed : Placed);
         for (const auto& Section : Sections)
         {
             Item.Mesh = Section;

@@ -1,10 +1,10 @@
 #pragma once
 
-// What the shot runner asks of the actors it films, as narrow interfaces: the rover, the crew
-// member, the player controller and the base antenna each implement theirs (the display its
-// IVlCardDisplay of VlDisplayControl.h), and the runner finds them by casting what the world gives
-// it (the player's pawn, the first player controller, its HUD, the first antenna). An actor without the interface is left alone:
-// the steps that need it do nothing.
+// What the shot runner asks of the actors it films, as narrow interfaces. The runner finds them by
+// casting what the world gives it (the player's pawn, the first player controller, its HUD, the
+// first antenna); for the game's own rover, crew member, player controller and base antenna it
+// keeps adapters of its own, and the display implements IVlCardDisplay (VlDisplayControl.h). Any
+// other actor without the interface is left alone: the steps that need it do nothing.
 
 #include "Platform/Core/Vector2D.h"
 #include "Vantorell/Audio/VlRevuMood.h"

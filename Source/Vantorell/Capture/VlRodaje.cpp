@@ -13,6 +13,7 @@
 #include "Platform/Files/FileManager.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Physics/CollisionQueryParams.h"
+#include "Platform/Input/InputActionValue.h"
 #include "Platform/Physics/HitResult.h"
 #include "Platform/Render/ScreenshotRequest.h"
 #include "Platform/Render/StreamingManager.h"
@@ -27,7 +28,9 @@
 #include "Platform/World/PropertyTable.h"
 #include "Platform/World/World.h"
 #include "Vantorell/Capture/VlFilmedActors.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Characters/VlRevuPawn.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/Core/VlGameMode.h"
 #include "Vantorell/Core/VlGameOptions.h"
@@ -56,9 +59,6 @@ constexpr double GroundProbeHalfHeightCm = 60000.0;
 constexpr double RoverDropCm = 30.0;
 // How long the streaming request at a shot's start may block.
 constexpr float ShotStreamingSeconds = 2.0f;
-// The wait for an image three frames back: 5 ms between tests, 20 s at most.
-constexpr int32_t ImageWaitMilliseconds = 5;
-constexpr int32_t ImageWaitTries = 4000;
 
 double Now()
 {
@@ -82,6 +82,53 @@ public:
 
 private:
     AVlRevuPawn& Rover;
+};
+
+// The game's crew member, seen through the runner's interface.
+class FVlFilmedCrew final : public IVlFilmedWalker
+{
+public:
+    explicit FVlFilmedCrew(AVlCrewCharacter& InCrew) : Crew(InCrew) {}
+
+    void SetMoveInput(const FVector2D& Input) override { Crew.SetMoveInput(Input); }
+    void AddLookInput(float YawDeg, float PitchDeg) override { Crew.AddLookInput(YawDeg, PitchDeg); }
+    UCameraComponent* GetEyeCamera() const override { return Crew.Camera; }
+
+private:
+    AVlCrewCharacter& Crew;
+};
+
+// The game's player controller, seen through the runner's interface. It tells only whether it is
+// aiming, so the antenna it aims is the one given here, else the world's first base antenna (the
+// one the review tools give it).
+class FVlFilmedPlayerController final : public IVlFilmedController
+{
+public:
+    explicit FVlFilmedPlayerController(AVlPlayerController& InController) : Controller(InController) {}
+
+    void HandleMoveInput(const FVector2D& Input) override { Controller.HandleMoveInput(FInputActionValue(Input)); }
+    void SetAimAntenna(AActor* Antenna) override
+    {
+        Given = Antenna;
+        Controller.SetAimAntenna(Cast<AVlBaseAntenna>(Antenna));
+    }
+    AActor* GetAimAntenna() const override
+    {
+        if (!Controller.IsAiming())
+        {
+            return nullptr;
+        }
+        if (AActor* Antenna = Given.Get(); Cast<AVlBaseAntenna>(Antenna) != nullptr)
+        {
+            return Antenna;
+        }
+        TActorIterator<AVlBaseAntenna> First(Controller.GetWorld());
+        return First ? *First : nullptr;
+    }
+
+private:
+    AVlPlayerController& Controller;
+    TWeakObjectPtr<AActor> Given;
 };
 
 struct FAntennaAim
@@ -119,23 +166,44 @@ AVlRodaje::AVlRodaje()
     PrimaryActorTick.TickGroup = TG_PostPhysics;
 }
 
-IVlFilmedRover* AVlRodaje::FilmedRover(APawn* Pawn) const
+namespace
 {
-    if (IVlFilmedRover* Rover = dynamic_cast<IVlFilmedRover*>(Pawn))
+// The interface the actor has itself, else the adapter of the game's class for it (made anew when
+// the actor is another one), else null.
+template <typename TInterface, typename TGameActor, typename TGameAdapter, typename TCache>
+TInterface* AsFilmed(AActor* Actor, TCache& Cache)
+{
+    if (TInterface* Own = dynamic_cast<TInterface*>(Actor))
     {
-        return Rover;
+        return Own;
     }
-    AVlRevuPawn* Revu = Cast<AVlRevuPawn>(Pawn);
-    if (Revu == nullptr)
+    TGameActor* Game = Cast<TGameActor>(Actor);
+    if (Game == nullptr)
     {
         return nullptr;
     }
-    if (RevuAdapter == nullptr || RevuAdapterFor.Get() != Revu)
+    if (Cache.Adapter == nullptr || Cache.For.Get() != Game)
     {
-        RevuAdapter = std::make_unique<FVlFilmedRevu>(*Revu);
-        RevuAdapterFor = Revu;
+        Cache.Adapter = std::make_unique<TGameAdapter>(*Game);
+        Cache.For = Game;
     }
-    return RevuAdapter.get();
+    return Cache.Adapter.get();
+}
+} // namespace
+
+IVlFilmedRover* AVlRodaje::FilmedRover(APawn* Pawn) const
+{
+    return AsFilmed<IVlFilmedRover, AVlRevuPawn, FVlFilmedRevu>(Pawn, RoverAdapter);
+}
+
+IVlFilmedWalker* AVlRodaje::FilmedWalker(APawn* Pawn) const
+{
+    return AsFilmed<IVlFilmedWalker, AVlCrewCharacter, FVlFilmedCrew>(Pawn, WalkerAdapter);
+}
+
+IVlFilmedController* AVlRodaje::FilmedController(APlayerController* Controller) const
+{
+    return AsFilmed<IVlFilmedController, AVlPlayerController, FVlFilmedPlayerController>(Controller, ControllerAdapter);
 }
 
 // ----- Start and the list -------------------------------------------------------------------------
@@ -223,6 +291,11 @@ void AVlRodaje::FinishList()
 {
     Phase = EVlShotPhase::Idle;
     Shot = nullptr;
+    // The marker says the frames are there: any still being written are waited for first.
+    if (!FScreenshotRequest::WaitForWritesInFlight(0, FinishMaxSeconds))
+    {
+        UE_LOG(LogVantorell, Warning, "VL_RODAJE quedan %d cuadros por escribir", FScreenshotRequest::GetWritesInFlight());
+    }
     const std::string CompletionPath = FPaths::Combine(OutputDir, CompletionFile);
     const bool bMarked =
         FFileHelper::SaveStringToFile(VlString::Printf("%d tomas rodadas\n", static_cast<int32_t>(Shots.size())), CompletionPath);
@@ -246,8 +319,8 @@ void AVlRodaje::BeginShot(const FVlShot& InShot)
     bAiming = false;
     SavedFrames = 0;
     DriveInput = FVector2D();
-    FailedFrames.clear();
-    LastRequestedPath.clear();
+    FramesInFlight.clear();
+    ShotMissingFrames = 0;
 
     // Names were checked when the list was read, so the folder is one level inside OutputDir.
     const std::string ShotDir = FPaths::Combine(OutputDir, Shot->Name);
@@ -263,7 +336,7 @@ void AVlRodaje::BeginShot(const FVlShot& InShot)
     if (Controller != nullptr)
     {
         Controller->SetActorTickEnabled(Shot->bVisor);
-        if (IVlFilmedController* Filmed = dynamic_cast<IVlFilmedController*>(Controller))
+        if (IVlFilmedController* Filmed = FilmedController(Controller))
         {
             if (Filmed->GetAimAntenna() != nullptr)
             {
@@ -334,20 +407,19 @@ void AVlRodaje::EndShot()
     RestoreLights();
     ShowHiddenComponents();
     ResetHeldInputs();
-    // Every image asked for is looked for once more: the count of missing ones decides the run.
-    int32_t Missing = 0;
-    for (int32_t Frame = 0; Frame < Shot->FrameCount; ++Frame)
+    CollectWrittenFrames();
+    // Images still unreported when the shot gave up waiting count as missing too.
+    for (const std::string& Path : FramesInFlight)
     {
-        if (IsFrameSaved(Frame) && !FPaths::FileExists(GetFramePath(Frame)))
-        {
-            ++Missing;
-        }
+        UE_LOG(LogVantorell, Warning, "VL_RODAJE cuadro sin escribir: %s", Path.c_str());
     }
-    MissingFrames += Missing;
-    UE_LOG(LogVantorell, Display, "VL_RODAJE toma %s lista: %d cuadros guardados", Shot->Name.c_str(), SavedFrames - Missing);
-    if (Missing > 0)
+    ShotMissingFrames += static_cast<int32_t>(FramesInFlight.size());
+    MissingFrames += static_cast<int32_t>(FramesInFlight.size());
+    FramesInFlight.clear();
+    UE_LOG(LogVantorell, Display, "VL_RODAJE toma %s lista: %d cuadros guardados", Shot->Name.c_str(), SavedFrames - ShotMissingFrames);
+    if (ShotMissingFrames > 0)
     {
-        UE_LOG(LogVantorell, Error, "VL_RODAJE toma %s: %d cuadros no se escribieron", Shot->Name.c_str(), Missing);
+        UE_LOG(LogVantorell, Error, "VL_RODAJE toma %s: %d cuadros no se escribieron", Shot->Name.c_str(), ShotMissingFrames);
     }
 }
 
@@ -360,7 +432,7 @@ void AVlRodaje::ResetHeldInputs()
     {
         return;
     }
-    if (IVlFilmedController* Filmed = dynamic_cast<IVlFilmedController*>(Controller))
+    if (IVlFilmedController* Filmed = FilmedController(Controller))
     {
         Filmed->HandleMoveInput(FVector2D());
     }
@@ -369,7 +441,7 @@ void AVlRodaje::ResetHeldInputs()
     {
         Rover->SetDriveInput(0.0f, 0.0f);
     }
-    else if (IVlFilmedWalker* Walker = dynamic_cast<IVlFilmedWalker*>(Pawn))
+    else if (IVlFilmedWalker* Walker = FilmedWalker(Pawn))
     {
         Walker->SetMoveInput(FVector2D());
     }
@@ -424,7 +496,7 @@ void AVlRodaje::TickShoot()
     {
         return;
     }
-    CheckLastImage();
+    CollectWrittenFrames();
     RunCommands(FrameIndex);
     ApplyFrame(FrameIndex);
     if (FrameIndex >= 0 && IsFrameSaved(FrameIndex))
@@ -442,15 +514,9 @@ void AVlRodaje::TickShoot()
 void AVlRodaje::TickFinish()
 {
     PaceToRealTime();
-    const int32_t Last = VlShotStaging::LastSavedFrame(Shot->TestFrames, Shot->FrameCount);
-    bool bLastDone = false;
-    if (!FScreenshotRequest::IsScreenshotRequested())
-    {
-        CheckLastImage();
-        // An image known to be missing will not come: waiting for it would only delay the run.
-        bLastDone = FPaths::FileExists(GetFramePath(Last)) ||
-                    std::find(FailedFrames.begin(), FailedFrames.end(), Last) != FailedFrames.end();
-    }
+    CollectWrittenFrames();
+    // Done when every image of the shot, the last one included, is written or known to be missing.
+    const bool bLastDone = !FScreenshotRequest::IsScreenshotRequested() && FramesInFlight.empty();
     const double Elapsed = Now() - PhaseStartSeconds;
     if ((bLastDone && Elapsed > FinishHoldSeconds) || Elapsed > FinishMaxSeconds)
     {
@@ -489,33 +555,33 @@ std::string AVlRodaje::GetFramePath(int32_t Frame) const
 void AVlRodaje::SaveFrame(int32_t Frame)
 {
     // Outside test mode filming runs ahead of the disk by at most three images.
-    const int32_t Behind = Frame - MaxImagesInFlight;
-    if (Shot->TestFrames < 1 && Behind >= 0 && std::find(FailedFrames.begin(), FailedFrames.end(), Behind) == FailedFrames.end())
+    if (Shot->TestFrames < 1)
     {
-        const std::string BehindPath = GetFramePath(Behind);
-        for (int32_t Try = 0; Try < ImageWaitTries && !FPaths::FileExists(BehindPath); ++Try)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ImageWaitMilliseconds));
-        }
+        FScreenshotRequest::WaitForWritesInFlight(MaxImagesInFlight - 1, ImageWaitSeconds);
     }
-    LastRequestedPath = GetFramePath(Frame);
-    LastRequestedFrame = Frame;
-    FScreenshotRequest::RequestScreenshot(LastRequestedPath, Shot->bVisor);
+    const std::string Path = GetFramePath(Frame);
+    FramesInFlight.push_back(Path);
+    FScreenshotRequest::RequestScreenshot(Path, Shot->bVisor, EVlScreenshotWrite::Background);
     ++SavedFrames;
 }
 
-void AVlRodaje::CheckLastImage()
+void AVlRodaje::CollectWrittenFrames()
 {
-    if (LastRequestedPath.empty() || FScreenshotRequest::IsScreenshotRequested())
+    for (const FVlScreenshotOutcome& Outcome : FScreenshotRequest::TakeOutcomes())
     {
-        return;
+        const auto Mine = std::find(FramesInFlight.begin(), FramesInFlight.end(), Outcome.Path);
+        if (Mine == FramesInFlight.end())
+        {
+            continue;
+        }
+        FramesInFlight.erase(Mine);
+        if (!Outcome.bWritten)
+        {
+            ++ShotMissingFrames;
+            ++MissingFrames;
+            UE_LOG(LogVantorell, Warning, "VL_RODAJE cuadro sin escribir: %s", Outcome.Path.c_str());
+        }
     }
-    if (!FPaths::FileExists(LastRequestedPath))
-    {
-        FailedFrames.push_back(LastRequestedFrame);
-        UE_LOG(LogVantorell, Warning, "VL_RODAJE cuadro sin escribir: %s", LastRequestedPath.c_str());
-    }
-    LastRequestedPath.clear();
 }
 
 void AVlRodaje::RunConsoleCommand(const std::string& Command)
@@ -542,7 +608,7 @@ void AVlRodaje::ApplyFrame(int32_t Frame)
         }
     }
     APlayerController* Controller = GetWorld()->GetFirstPlayerController();
-    IVlFilmedController* Filmed = dynamic_cast<IVlFilmedController*>(Controller);
+    IVlFilmedController* Filmed = FilmedController(Controller);
     if (bAiming && Filmed != nullptr)
     {
         const std::optional<FAntennaAim> Aim = AimOf(Filmed->GetAimAntenna());
@@ -564,7 +630,7 @@ void AVlRodaje::ApplyFrame(int32_t Frame)
     {
         Rover->SetDriveInput(VlShotStaging::ToFloat(DriveInput.Y), VlShotStaging::ToFloat(DriveInput.X));
     }
-    else if (IVlFilmedWalker* Walker = dynamic_cast<IVlFilmedWalker*>(Pawn))
+    else if (IVlFilmedWalker* Walker = FilmedWalker(Pawn))
     {
         Walker->SetMoveInput(DriveInput);
     }
@@ -590,7 +656,7 @@ void AVlRodaje::ApplyCamera(double X)
         {
             Eyes = Rover->GetActiveCamera();
         }
-        else if (const IVlFilmedWalker* Walker = dynamic_cast<const IVlFilmedWalker*>(Pawn))
+        else if (const IVlFilmedWalker* Walker = FilmedWalker(Pawn))
         {
             Eyes = Walker->GetEyeCamera();
         }
@@ -659,10 +725,10 @@ void AVlRodaje::ApplySky(double X)
 void AVlRodaje::RunCommands(int32_t Frame)
 {
     APlayerController* Controller = GetWorld()->GetFirstPlayerController();
-    IVlFilmedController* Filmed = dynamic_cast<IVlFilmedController*>(Controller);
+    IVlFilmedController* Filmed = FilmedController(Controller);
     APawn* Pawn = Controller != nullptr ? Controller->GetPawn() : nullptr;
     IVlFilmedRover* Rover = FilmedRover(Pawn);
-    IVlFilmedWalker* Walker = dynamic_cast<IVlFilmedWalker*>(Pawn);
+    IVlFilmedWalker* Walker = FilmedWalker(Pawn);
     for (const FVlShotCommand& Command : Shot->Commands)
     {
         const int32_t Start = std::max(Command.FirstFrame, -Shot->PreviewFrames);
@@ -865,7 +931,7 @@ void AVlRodaje::PlacePawn(const FVlShotPawnEntry& Listed)
         return;
     }
     const std::optional<FVector> Position = Listed.Position ? ResolvePosition(*Listed.Position, 0.0) : std::nullopt;
-    if (IVlFilmedWalker* Walker = dynamic_cast<IVlFilmedWalker*>(Pawn))
+    if (IVlFilmedWalker* Walker = FilmedWalker(Pawn))
     {
         if (Position)
         {

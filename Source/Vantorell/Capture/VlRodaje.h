@@ -2,9 +2,11 @@
 
 // AVlRodaje: the shot runner. It films a shot list inside a running chapter: it takes the player's
 // view with its own camera, lets the world settle before each shot, runs the shot's frames on a
-// fixed game-time step of 1/fps while the screenshot machinery saves the chosen ones as PNG images,
-// and after the last shot writes "RODAJE_FIN.txt" into the output folder and asks the program to
-// exit.
+// fixed game-time step of 1/fps while the screenshot machinery saves the chosen ones as PNG images
+// (encoded on the viewport's writer threads, so filming runs ahead of the disk by a few frames),
+// and once every frame is on disk writes "RODAJE_FIN.txt" into the output folder and asks the
+// program to exit. A frame that fails to be written is counted when its failure is reported; a
+// list with missing frames ends the program with IncompleteRunExitCode.
 //
 // Life: the game mode spawns one when the command line holds "VlRodaje=" and calls StartFromFile
 // (false: nothing to film; the game mode logs and ends the run). From then on it ticks after
@@ -35,6 +37,7 @@
 
 class ACameraActor;
 class APawn;
+class APlayerController;
 class FPropertyTable;
 class ULightComponent;
 class UMaterialInstanceDynamic;
@@ -69,8 +72,10 @@ public:
     // Finishing: how long the last image must have been there, and the longest wait for it.
     static constexpr double FinishHoldSeconds = 1.0;
     static constexpr double FinishMaxSeconds = 30.0;
-    // Outside test mode at most this many images are waiting to be written while filming goes on.
+    // Outside test mode at most this many images are waiting to be written while filming goes on,
+    // and filming waits at most this long for a place among them.
     static constexpr int32_t MaxImagesInFlight = 3;
+    static constexpr double ImageWaitSeconds = 20.0;
     // The palette file of the sky, under the content folder.
     static constexpr const char* PaletteFile = "Datos/Cielo/paletas.json";
     // The completion file in the output folder.
@@ -126,11 +131,15 @@ private:
     void PaceToRealTime();
     bool IsFrameSaved(int32_t Frame) const;
     void SaveFrame(int32_t Frame);
-    // Counts the image of the last request as missing when the request has ended without it.
-    void CheckLastImage();
+    // Takes the outcomes of this shot's frames: written ones leave FramesInFlight, failed ones are
+    // counted and logged as missing.
+    void CollectWrittenFrames();
     void RunConsoleCommand(const std::string& Command);
-    // The pawn as a rover the runner can drive: its own interface, or the game's rover; else null.
+    // The actors the runner drives, through their filming interface: their own, or for the game's
+    // rover, crew member and player controller an adapter kept here; null for any other actor.
     IVlFilmedRover* FilmedRover(APawn* Pawn) const;
+    IVlFilmedWalker* FilmedWalker(APawn* Pawn) const;
+    IVlFilmedController* FilmedController(APlayerController* Controller) const;
 
     // Staging
     void ApplyFrame(int32_t Frame);
@@ -169,11 +178,10 @@ private:
     FVector PawnAnchor;
     std::vector<FVlShotCameraKey> CameraKeys;
     std::vector<FVlShotSkyKey> SkyKeys;
-    // The image of the last request and its frame; checked once the request has ended.
-    std::string LastRequestedPath;
-    int32_t LastRequestedFrame = 0;
-    // Frames of the current shot whose image is known to be missing.
-    std::vector<int32_t> FailedFrames;
+    // Images of the current shot asked for and not yet reported written or failed.
+    std::vector<std::string> FramesInFlight;
+    // Images of the current shot that failed or never came.
+    int32_t ShotMissingFrames = 0;
 
     struct FScaledLight
     {
@@ -188,7 +196,14 @@ private:
     std::vector<FScaledLight> ScaledLights;
     std::vector<FScaledMaterial> ScaledMaterials;
     std::vector<TWeakObjectPtr<USceneComponent>> HiddenComponents;
-    // The game's rover speaks the runner's interface through this, remade when the pawn changes.
-    mutable std::unique_ptr<IVlFilmedRover> RevuAdapter;
-    mutable TWeakObjectPtr<APawn> RevuAdapterFor;
+    // An adapter for one game actor, remade when the actor changes.
+    template <typename TInterface>
+    struct TAdapter
+    {
+        std::unique_ptr<TInterface> Adapter;
+        TWeakObjectPtr<AActor> For;
+    };
+    mutable TAdapter<IVlFilmedRover> RoverAdapter;
+    mutable TAdapter<IVlFilmedWalker> WalkerAdapter;
+    mutable TAdapter<IVlFilmedController> ControllerAdapter;
 };

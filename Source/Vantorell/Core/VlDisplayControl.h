@@ -5,6 +5,7 @@
 // callers cast the player controller's HUD and skip what it does not offer.
 
 #include <string>
+#include <string_view>
 
 class IVlCardDisplay
 {
@@ -22,5 +23,5 @@ public:
     virtual ~IVlMenuPages() = default;
 
     // Opens that main-menu page; any other name (the empty one included) opens the first page.
-    virtual void OpenPage(const std::string& PageName) = 0;
+    virtual void OpenPage(std::string_view PageName) = 0;
 };

@@ -6,6 +6,7 @@
 #include "Platform/Core/StringUtil.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Render/ScreenshotRequest.h"
+#include "Platform/Render/StreamingManager.h"
 #include "Platform/UI/SBox.h"
 #include "Platform/UI/STextBlock.h"
 #include "Platform/UI/SlateApplication.h"
@@ -18,6 +19,7 @@
 #include "Vantorell/Audio/VlAudioSubsystem.h"
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameModeMenu.h"
+#include "Vantorell/Core/VlDisplayControl.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlMissionClock.h"
@@ -78,6 +80,9 @@ constexpr FPaletteRow AfternoonPalettes[] = {
 
 const FName SkipContemplationFlag("contemplar_saltar");
 constexpr std::string_view TourShotPrefix = "QA_";
+// How long a tour shot may block while textures stream in (nothing streams today: see
+// StreamingManager.h).
+constexpr float TourStreamingSeconds = 2.0f;
 constexpr std::string_view PawnViewTag = "VISTA:PEON";
 constexpr std::string_view ExteriorViewTag = "VISTA:EXTERIOR";
 
@@ -206,11 +211,11 @@ AActor* AVlGameMode::ChoosePlayerStart_Implementation(AController* Player)
 void AVlGameMode::BeginPlay()
 {
     AGameModeBase::BeginPlay();
-    if (FParse::Param(CommandLine(), VlGameOptions::GeneratedNotice))
+    if (VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::GeneratedNotice))
     {
         ShowGeneratedContentNotice();
     }
-    bTourHUD = FParse::Param(CommandLine(), VlGameOptions::TourHud);
+    bTourHUD = VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::TourHud);
     // Before the chapter starts, so its first cues already play in this map.
     if (UVlAudioSubsystem* Audio = UGameInstance::GetSubsystem<UVlAudioSubsystem>(GetGameInstance()))
     {
@@ -225,7 +230,7 @@ void AVlGameMode::BeginPlay()
     {
         FParse::Value(CommandLine(), VlGameOptions::TourWarmup, TourWarmupSeconds);
         FParse::Value(CommandLine(), VlGameOptions::TourHold, TourHoldSeconds);
-        bTourStay = FParse::Param(CommandLine(), VlGameOptions::TourStay);
+        bTourStay = VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::TourStay);
         StartTour(TourFilter);
     }
     std::string ShotList;
@@ -297,6 +302,12 @@ bool AVlGameMode::ResumeSlot(UGameInstance* GameInstance)
     const bool bResumed = Peeked != nullptr && Peeked->ChapterId == ChosenChapter && Save->LoadFromSlot(SlotToLoad) &&
                           Narrative != nullptr && Narrative->GetCurrentChapterId() == ChosenChapter;
     UE_LOG(LogVantorell, Display, "Cargar %s: %s", SlotToLoad.c_str(), bResumed ? "ok" : "no se pudo; se empieza el capitulo");
+    // A slot saved from the pause menu holds a paused clock, but the level starts unpaused: the
+    // mission goes on at once, as after a chapter start.
+    if (UVlMissionClock* Clock = GetMissionClock(GameInstance); bResumed && Clock != nullptr)
+    {
+        Clock->SetPaused(false);
+    }
     return bResumed;
 }
 
@@ -322,11 +333,11 @@ void AVlGameMode::RunReviewJump(const std::string& Target)
     }
     UE_LOG(LogVantorell, Display, "Salto de QA a %s: %s", Target.c_str(), Outcome.c_str());
 
-    if (FParse::Param(CommandLine(), VlGameOptions::AutoCards))
+    if (VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::AutoCards))
     {
         GetWorld()->GetTimerManager().SetTimer(AutoCardTimer, this, &AVlGameMode::AutoCardStep, AutoCardSeconds, true);
     }
-    if (FParse::Param(CommandLine(), VlGameOptions::AimAntenna))
+    if (VlGameOptions::HasSwitch(CommandLine(), VlGameOptions::AimAntenna))
     {
         AimFirstAntenna();
     }
@@ -694,6 +705,7 @@ void AVlGameMode::ShowTourShot()
         }
     }
     OpenTourCard(CardName);
+    IStreamingManager::Get().StreamAllResources(TourStreamingSeconds);
 
     TourHoldElapsed = 0.0f;
     TourWaitElapsed = 0.0f;
@@ -733,13 +745,13 @@ void AVlGameMode::OpenTourCard(const std::string& CardName)
     // opens nothing.
     const APlayerController* Player = GetWorld()->GetFirstPlayerController();
     AHUD* Display = Player != nullptr ? Player->GetHUD() : nullptr;
-    if (AVlHUD* Hud = Cast<AVlHUD>(Display))
+    if (IVlCardDisplay* Cards = dynamic_cast<IVlCardDisplay*>(Display))
     {
-        Hud->OpenCardByName(CardName);
+        Cards->OpenCardByName(CardName);
     }
-    else if (AVlMenuHUD* Menu = Cast<AVlMenuHUD>(Display))
+    else if (IVlMenuPages* Pages = dynamic_cast<IVlMenuPages*>(Display))
     {
-        Menu->OpenPage(CardName);
+        Pages->OpenPage(CardName);
     }
 }
 

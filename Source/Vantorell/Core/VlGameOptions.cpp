@@ -2,8 +2,10 @@
 
 #include "Platform/Config/CommandLine.h"
 #include "Platform/Config/UrlOptions.h"
+#include "Platform/Core/StringUtil.h"
 #include "Platform/World/PackageName.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace
@@ -57,6 +59,35 @@ bool VlGameOptions::HasValue(std::string_view CommandLine, std::string_view Key)
 {
     std::string Ignored;
     return FParse::Value(CommandLine, Key, Ignored);
+}
+
+bool VlGameOptions::HasSwitch(std::string_view CommandLine, std::string_view Switch)
+{
+    if (FParse::Param(CommandLine, Switch))
+    {
+        return true;
+    }
+    size_t Index = 0;
+    while (Index < CommandLine.size())
+    {
+        const size_t Start = CommandLine.find_first_not_of(" \t", Index);
+        if (Start == std::string_view::npos)
+        {
+            break;
+        }
+        const size_t End = std::min(CommandLine.find_first_of(" \t", Start), CommandLine.size());
+        if (VlString::EqualsIgnoreCase(CommandLine.substr(Start, End - Start), Switch))
+        {
+            return true;
+        }
+        Index = End;
+    }
+    return false;
+}
+
+bool VlGameOptions::RunsUntilExit(std::string_view CommandLine)
+{
+    return HasValue(CommandLine, Capture) || (HasSwitch(CommandLine, AutoCards) && HasValue(CommandLine, JumpTo));
 }
 
 std::string VlGameOptions::MenuMap(std::string_view CommandLine)

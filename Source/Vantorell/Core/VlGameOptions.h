@@ -34,7 +34,7 @@ inline constexpr std::string_view Cap24MapOverride = "VlMapaCap24=";
 // An input timeline to play (a file inside the project folder, or a path of the user's own).
 inline constexpr std::string_view InputScript = "VlEntrada=";
 
-// Command-line switches ("-VlMarcaIA").
+// Command-line switches, given as "-VlMarcaIA" or bare ("VlMarcaIA"); see HasSwitch.
 inline constexpr std::string_view AutoCards = "VlAutoTarjetas";
 inline constexpr std::string_view AimAntenna = "VlApuntar";
 inline constexpr std::string_view GeneratedNotice = "VlMarcaIA";
@@ -59,6 +59,12 @@ std::string ChooseSlot(std::string_view CommandLine, std::string_view UrlOptions
 // The value of a command-line key, or empty when it is absent.
 std::string GetValue(std::string_view CommandLine, std::string_view Key);
 bool HasValue(std::string_view CommandLine, std::string_view Key);
+// A switch of the game given on the command line, with its dash or bare, without regard to case.
+// The review and capture commands are often typed without the dash.
+bool HasSwitch(std::string_view CommandLine, std::string_view Switch);
+// A run without a window goes on until the game asks to exit instead of stopping after a few
+// frames: a capture, or the automatic cards after a jump.
+bool RunsUntilExit(std::string_view CommandLine);
 
 // The map packages of the menu and of each chapter: the command line's override when given, else the
 // first existing candidate (the test maps under "/Game/Maps/Pruebas/" are preferred where the game

@@ -6,9 +6,7 @@
 #include "Platform/UI/SVerticalBox.h"
 #include "Vantorell/Education/VlChallengeDefinition.h"
 #include "Vantorell/UI/VlHUD.h"
-#include "Vantorell/UI/VlHudStation.h"
 #include "Vantorell/UI/VlStyle.h"
-#include "Vantorell/World/Habitat/VlCap24Play.h"
 
 #include <algorithm>
 
@@ -218,32 +216,4 @@ void SVlHudChallengeView::RebuildChallengePanel()
             Add(FText::FromString(std::to_string(Step + 1) + ". " + Variant.Steps[Step].ToString()), Body, Dim, 2);
         }
     }
-}
-
-// ----- Station
-
-SVlHudStationView::SVlHudStationView(TWeakObjectPtr<AVlHUD> InHud) : Hud(std::move(InHud))
-{
-    Title = MakeText(VlStyle::GetFont("Bold", 16), Main);
-    Feedback = MakeText(VlStyle::GetFont("Regular", 12), Main, true);
-    auto Column = SNew<SVerticalBox>();
-    Column->AddSlot().AutoHeight()[Title];
-    Column->AddSlot().AutoHeight().Padding(FMargin(0, 10, 0, 0))[Feedback];
-    auto Width = SNew<SBox>();
-    Width->SetWidthOverride(420);
-    Width->SetContent(Column);
-    auto Panel = SNew<SBorder>();
-    Panel->SetBorderImage(VlStyle::GetPanelBrush());
-    Panel->SetPadding(FMargin(22, 18, 22, 18));
-    Panel->SetContent(Width);
-    SetContent(Panel);
-}
-
-void SVlHudStationView::Rebuild()
-{
-    const AVlHUD* Display = Hud.Get();
-    const IVlHudStation* Station = VlHudStation::AsStation(Display != nullptr ? Display->GetCurrentStation() : nullptr);
-    Title->SetText(Station != nullptr ? VlCap24Play::GetStationTitle(Station->GetStationId()) : FText());
-    Feedback->SetText(Display != nullptr ? Display->StationFeedback : FText());
-    Feedback->SetColorAndOpacity(Display == nullptr || Display->bStationFeedbackOk ? VlStyle::Positive : VlStyle::Warning);
 }

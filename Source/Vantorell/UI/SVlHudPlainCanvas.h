@@ -1,10 +1,9 @@
 #pragma once
 
-// The plain challenge and station panels the display places beside the visor, in plain widgets of
-// the toolkit.
+// The plain challenge panel the display places beside the visor, in plain widgets of the toolkit.
 //
-// What they read: the display actor, at each rebuild, which the display asks for after every change
-// it makes to what they show. A display that is gone empties the panels. Game thread only.
+// What it reads: the display actor, at each rebuild, which the display asks for after every change
+// it makes to what it shows. A display that is gone empties the panel. Game thread only.
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Text.h"
@@ -57,23 +56,4 @@ private:
     TWeakObjectPtr<AVlHUD> Hud;
     std::shared_ptr<SVerticalBox> Lines;
     std::vector<FText> LinesShown;
-};
-
-// The open station's id, cursor and last result.
-class SVlHudStationView : public SCompoundWidget
-{
-public:
-    explicit SVlHudStationView(TWeakObjectPtr<AVlHUD> InHud);
-
-    std::string_view GetTypeName() const override { return "SVlHudStationView"; }
-
-    // The station's options come with its own panel; none here.
-    int32_t GetOptionCount() const { return 0; }
-    void ActivateOption(int32_t Index) {}
-    void Rebuild();
-
-private:
-    TWeakObjectPtr<AVlHUD> Hud;
-    std::shared_ptr<STextBlock> Title;
-    std::shared_ptr<STextBlock> Feedback;
 };

@@ -24,6 +24,7 @@
 #include "Vantorell/UI/SVlHudPlainCanvas.h"
 #include "Vantorell/UI/SVlNotebook.h"
 #include "Vantorell/UI/SVlResourceBoard.h"
+#include "Vantorell/UI/SVlStationPanel.h"
 #include "Vantorell/UI/VlFlow.h"
 #include "Vantorell/UI/VlHudStation.h"
 #include "Vantorell/UI/VlStyle.h"
@@ -132,10 +133,13 @@ void AVlHUD::BuildWidgets()
                                    EVisibility::Visible));
     Overlay->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Fill)[FinalBoard];
 
-    StationPanel = SNew<SVlHudStationView>(Self);
+    StationPanel = SNew<SVlStationPanel>();
+    StationPanel->Construct({Self});
     StationPanel->SetVisibility(Rule(
         [](const AVlHUD& H) { return H.Card == EVlHudCard::Estacion && !H.IsPauseMenuOpen(); }, EVisibility::Visible));
-    Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, 60, 40, 0))[StationPanel];
+    // Between the visor's objective on the left and its instruments on the right, which stay readable
+    // while the player works the station.
+    Overlay->AddSlot().HAlign(HAlign_Center).VAlign(VAlign_Center).Padding(FMargin(80, 60, 0, 0))[StationPanel];
 
     FSlateApplication::Get().GetGameViewport().AddViewportWidgetContent(Overlay, OverlayZOrder);
 }

@@ -25,6 +25,7 @@
 #include "Platform/Core/Vector2D.h"
 #include "Platform/Render/LinearColor.h"
 #include "Platform/World/HUD.h"
+#include "Vantorell/Core/VlDisplayControl.h"
 #include "Vantorell/Core/VlSettings.h"
 #include "Vantorell/Core/VlTypes.h"
 #include "Vantorell/Education/VlChallengeInstance.h"
@@ -41,15 +42,15 @@ class SVlFinalBoard;
 class SVlHudCanvas;
 class AVlBaseAntenna;
 class SVlHudChallengeView;
-class SVlHudStationView;
 class SVlNotebook;
 class SVlResourceBoard;
+class SVlStationPanel;
 struct FVlCommsMessage;
 struct FVlDialogueLine;
 struct FVlSpaceWeatherConditions;
 struct FVlChallengeVariant;
 
-class AVlHUD : public AHUD, public IVlHudKeys
+class AVlHUD : public AHUD, public IVlHudKeys, public IVlCardDisplay
 {
     VL_OBJECT_BODY(AVlHUD, AHUD)
 public:
@@ -216,7 +217,7 @@ public:
     void CloseCard();
     // "Tablero", "Cuaderno", "Final", "Transicion", "Buzon", "Pausa", "Estacion=<id>"; empty or
     // "Ninguna" closes. Without case; anything else does nothing.
-    void OpenCardByName(const std::string& Name);
+    void OpenCardByName(const std::string& Name) override;
     // A habitat station the player used (an actor implementing IVlHudStation); null or another
     // actor does nothing.
     void OpenStation(AActor* Station);
@@ -309,7 +310,7 @@ public:
     const std::shared_ptr<SOverlay>& GetOverlay() const { return Overlay; }
     const std::shared_ptr<SVlHudCanvas>& GetCanvas() const { return HudCanvas; }
     const std::shared_ptr<SVlHudChallengeView>& GetChallengePanel() const { return ChallengePanel; }
-    const std::shared_ptr<SVlHudStationView>& GetStationPanel() const { return StationPanel; }
+    const std::shared_ptr<SVlStationPanel>& GetStationPanel() const { return StationPanel; }
     const std::shared_ptr<SVlResourceBoard>& GetResourceBoard() const { return ResourceBoard; }
     const std::shared_ptr<SVlNotebook>& GetNotebook() const { return Notebook; }
     const std::shared_ptr<SVlFinalBoard>& GetFinalBoard() const { return FinalBoard; }
@@ -334,7 +335,7 @@ private:
     std::shared_ptr<SOverlay> Overlay;
     std::shared_ptr<SVlHudCanvas> HudCanvas;
     std::shared_ptr<SVlHudChallengeView> ChallengePanel;
-    std::shared_ptr<SVlHudStationView> StationPanel;
+    std::shared_ptr<SVlStationPanel> StationPanel;
     std::shared_ptr<SVlResourceBoard> ResourceBoard;
     std::shared_ptr<SVlNotebook> Notebook;
     std::shared_ptr<SVlFinalBoard> FinalBoard;

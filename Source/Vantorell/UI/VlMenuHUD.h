@@ -10,6 +10,7 @@
 // buttons, its keys, the command line and OpenPage (the camera tour's way in).
 
 #include "Platform/World/HUD.h"
+#include "Vantorell/Core/VlDisplayControl.h"
 
 #include <memory>
 #include <string_view>
@@ -17,7 +18,7 @@
 class SVlMainMenu;
 class SWidget;
 
-class AVlMenuHUD : public AHUD
+class AVlMenuHUD : public AHUD, public IVlMenuPages
 {
     VL_OBJECT_BODY(AVlMenuHUD, AHUD)
 public:
@@ -32,7 +33,7 @@ public:
     void EndPlay(EEndPlayReason Reason) override;
 
     // Shows the page of that name (SVlMainMenu::PageFromName); nothing before begin-play.
-    void OpenPage(std::string_view Name);
+    void OpenPage(std::string_view Name) override;
 
     // Empty before begin-play and after end-play.
     const std::shared_ptr<SVlMainMenu>& GetMenu() const { return Menu; }

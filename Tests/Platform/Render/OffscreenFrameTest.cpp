@@ -304,3 +304,69 @@ TEST(OffscreenContext, TheLastViewportToCloseEndsTheRasteriserThreadsAndNotBefor
     EXPECT_EQ(Threads(), ThreadsBefore);
     FScreenshotRequest::Reset();
 }
+
+TEST_F(OffscreenFrame, BackgroundShotIsReportedWrittenOnceWithTheFramesPixels)
+{
+    const std::string Path = (Folder / "fondo.png").string();
+    FSlateDrawElement::MakeBox(Viewport.GetInterfaceElements(), 0, FSlateRect(0, 0, 640, 360), FSlateBrush(), Red);
+    FScreenshotRequest::RequestScreenshot(Path, true, EVlScreenshotWrite::Background);
+    EXPECT_EQ(FScreenshotRequest::GetWritesInFlight(), 1) << "a pending request is already in flight";
+    Viewport.EndFrame();
+    ASSERT_TRUE(FScreenshotRequest::WaitForWritesInFlight(0, 60.0));
+    const std::vector<FVlScreenshotOutcome> Outcomes = FScreenshotRequest::TakeOutcomes();
+    ASSERT_EQ(Outcomes.size(), 1u);
+    EXPECT_EQ(Outcomes[0].Path, Path);
+    EXPECT_TRUE(Outcomes[0].bWritten);
+    EXPECT_TRUE(FScreenshotRequest::TakeOutcomes().empty()) << "an outcome is taken once";
+    FVlImage Image;
+    ASSERT_TRUE(VlPng::Read(Path, Image));
+    EXPECT_TRUE(Near(Image.GetPixel(10, 10), FColor{255, 0, 0, 255}));
+    const FVlViewport::FShotStageSeconds Stages = Viewport.GetShotStageSeconds();
+    EXPECT_EQ(Stages.Frames, 1u);
+    EXPECT_GT(Stages.Encode, 0.0);
+}
+
+TEST(ScreenshotRequest, BackgroundRequestThatCannotBeWrittenEndsInOneFailedOutcome)
+{
+    struct FCase
+    {
+        const char* Why;
+        void (*Act)(const std::string& Path);
+    };
+    const FCase Cases[] = {
+        {"replaced before a viewport took it",
+         [](const std::string& Path) {
+             FScreenshotRequest::RequestScreenshot(Path, false, EVlScreenshotWrite::Background);
+             FScreenshotRequest::RequestScreenshot("/tmp/otra.png", false);
+         }},
+        {"cancelled", [](const std::string& Path) {
+             FScreenshotRequest::RequestScreenshot(Path, false, EVlScreenshotWrite::Background);
+             FScreenshotRequest::RequestScreenshot("", false);
+         }},
+        {"nothing draws", [](const std::string& Path) {
+             FScreenshotRequest::SetDrawingViewportOpen(false);
+             FScreenshotRequest::RequestScreenshot(Path, false, EVlScreenshotWrite::Background);
+         }},
+        {"taken by a viewport without pixels", [](const std::string& Path) {
+             FVlViewport Viewport;
+             Viewport.Open({EVlViewportKind::Null, 32, 32});
+             FScreenshotRequest::SetDrawingViewportOpen(true);
+             FScreenshotRequest::RequestScreenshot(Path, false, EVlScreenshotWrite::Background);
+             Viewport.EndFrame();
+         }},
+    };
+    FLogCapture Quiet(false);
+    for (const FCase& Case : Cases)
+    {
+        FScreenshotRequest::Reset();
+        FScreenshotRequest::SetDrawingViewportOpen(true);
+        Case.Act("/tmp/vl_nunca.png");
+        const std::vector<FVlScreenshotOutcome> Outcomes = FScreenshotRequest::TakeOutcomes();
+        ASSERT_EQ(Outcomes.size(), 1u) << Case.Why;
+        EXPECT_EQ(Outcomes[0].Path, "/tmp/vl_nunca.png") << Case.Why;
+        EXPECT_FALSE(Outcomes[0].bWritten) << Case.Why;
+        EXPECT_EQ(FScreenshotRequest::GetWritesInFlight(), 0) << Case.Why;
+    }
+    FScreenshotRequest::Reset();
+    FScreenshotRequest::SetDrawingViewportOpen(false);
+}

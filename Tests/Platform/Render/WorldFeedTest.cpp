@@ -11,6 +11,7 @@
 #include "Platform/Render/ScreenshotRequest.h"
 #include "Platform/Render/Viewport.h"
 #include "Platform/Render/WorldPicture.h"
+#include "Platform/Render/WorldRenderFeed.h"
 #include "Platform/World/CameraComponent.h"
 #include "Platform/World/DirectionalLightComponent.h"
 #include "Platform/World/PlayerController.h"
@@ -217,4 +218,23 @@ TEST_F(WorldFeed, AGlowingPartsBrightnessFollowsItsMaterialEveryFrame)
     Glow->SetScalarParameterValue("Ganancia", 10.0f);
     const FColor Gained = Shoot().GetPixel(Size / 2, Size / 2);
     EXPECT_GT(Gained.R, Faint.R + 40) << "faint " << int(Faint.R) << ", with the gain " << int(Gained.R);
+}
+
+TEST_F(WorldFeed, APrimitiveEntersThePictureWhereItStandsSoItHasNotMoved)
+{
+    Shoot(); // the picture's frames have begun
+    ATestBlock* Block = State.World->SpawnActor<ATestBlock>(FTransform(FVector(0, 60, 20)));
+    Shoot();
+    const auto MovedSlots = [this] {
+        int32_t Moved = 0;
+        for (const FVlRenderScene::FSlot& Slot : Picture.GetFeed()->GetScene().GetSlots())
+        {
+            Moved += Slot.bUsed && Slot.MovedFrame != 0 ? 1 : 0;
+        }
+        return Moved;
+    };
+    EXPECT_EQ(MovedSlots(), 0) << "placed where it was spawned: its shadow counts as still at once";
+    Block->SetActorLocation(FVector(0, 120, 20));
+    Shoot();
+    EXPECT_GT(MovedSlots(), 0) << "a real move counts";
 }

@@ -18,12 +18,14 @@
 #include "Platform/World/World.h"
 #include "Support/VlTempTree.h"
 #include "Vantorell/Capture/VlFilmedActors.h"
+#include "Vantorell/Characters/VlCrewCharacter.h"
 #include "Vantorell/Core/VlSkyControl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -126,19 +128,37 @@ protected:
     }
 
     // One engine frame: WallSeconds pass on the machine's clock, the world ticks one fixed step,
-    // then the frame's screenshot request is served as a viewport would (unless it is to fail).
+    // then the frame's screenshot request is served and its outcome reported as a viewport's
+    // writer would (unless it is to fail).
     void Frame(double WallSeconds = 0.1)
     {
+        ++Frames;
+        while (!Late.empty() && Late.front().first <= Frames)
+        {
+            FScreenshotRequest::ReportOutcome(Late.front().second.Path, Late.front().second.bWritten);
+            ++Reported;
+            Late.pop_front();
+        }
         FPlatformTime::SetManualSeconds(FPlatformTime::Seconds() + WallSeconds);
         World->Tick(FrameSeconds);
         std::string Path;
         bool bWithUI = false;
-        if (FScreenshotRequest::TakeRequest(Path, bWithUI))
+        EVlScreenshotWrite Write = EVlScreenshotWrite::Now;
+        if (FScreenshotRequest::TakeRequest(Path, bWithUI, Write))
         {
+            EXPECT_EQ(Write, EVlScreenshotWrite::Background) << "filmed frames never hold up the frame loop";
             Requested.push_back(Path);
-            if (!FailingImages.contains(FPaths::GetCleanFilename(Path)))
+            const bool bWritten = !FailingImages.contains(FPaths::GetCleanFilename(Path));
+            if (bWritten)
             {
                 FFileHelper::SaveStringToFile("png", Path);
+            }
+            Late.push_back({Frames + ReportDelayFrames, {Path, bWritten}});
+            if (ReportDelayFrames == 0)
+            {
+                FScreenshotRequest::ReportOutcome(Path, bWritten);
+                ++Reported;
+                Late.pop_back();
             }
         }
     }
@@ -183,6 +203,11 @@ protected:
     AVlRodaje* Runner = nullptr;
     std::vector<std::string> Requested;
     std::set<std::string> FailingImages;
+    // Outcomes are reported this many frames after their frame, as a busy writer would.
+    int32_t ReportDelayFrames = 0;
+    int32_t Frames = 0;
+    int32_t Reported = 0;
+    std::deque<std::pair<int32_t, FVlScreenshotOutcome>> Late;
 };
 
 TEST_F(VlRodajeTest, FilmsEveryShotIntoItsFolderThenMarksTheEndAndAsksToExit)
@@ -249,6 +274,34 @@ TEST_F(VlRodajeTest, MissingImagesAreCountedAndTheRunEndsAsIncomplete)
     EXPECT_EQ(CompletionText(), "1 tomas rodadas\n") << "the marker keeps its text";
     EXPECT_EQ(FFrameLoop::Get().GetExitCode(), AVlRodaje::IncompleteRunExitCode);
     EXPECT_TRUE(Log.Contains("VL_RODAJE toma A: 1 cuadros no se escribieron"));
+}
+
+TEST_F(VlRodajeTest, FilmingRunsAheadOfTheWriterButTheMarkerWaitsForEveryFrame)
+{
+    FLogCapture Log(false);
+    ReportDelayFrames = 2;
+    FailingImages = {"A_0002.png"};
+    ASSERT_TRUE(Start(R"({"tomas":[{"nombre":"A","cuadros":6,"asentar":1,"previo":0}]})"));
+    while (Runner->GetPhase() == EVlShotPhase::Settle)
+    {
+        Frame();
+    }
+    for (int32_t Shot = 0; Shot < 6; ++Shot)
+    {
+        Frame();
+    }
+    EXPECT_EQ(Runner->GetPhase(), EVlShotPhase::Finish) << "one frame filmed per engine frame, not one per written image";
+    EXPECT_LT(Reported, 6);
+    while (Runner->GetPhase() != EVlShotPhase::Idle)
+    {
+        EXPECT_TRUE(CompletionText().empty()) << "no marker while frames are still being written";
+        Frame();
+    }
+    EXPECT_EQ(Reported, 6);
+    EXPECT_EQ(CompletionText(), "1 tomas rodadas\n");
+    EXPECT_EQ(Runner->GetMissingFrames(), 1) << "the failure reported late is counted";
+    EXPECT_TRUE(Log.Contains("VL_RODAJE cuadro sin escribir: " + FPaths::Combine(Runner->GetOutputDir(), "A", "A_0002.png")));
+    EXPECT_EQ(FFrameLoop::Get().GetExitCode(), AVlRodaje::IncompleteRunExitCode);
 }
 
 TEST_F(VlRodajeTest, StartFailsWithItsReason)
@@ -360,4 +413,28 @@ TEST_F(VlRodajeTest, TimedCommandsDriveTheRover)
     EXPECT_EQ(std::count(Rover->DriveInputs.begin(), Rover->DriveInputs.end(), FVector2D(0.5, 1.0)), 12)
         << "forward 0.5 and turn 1 held on both preview frames and all ten";
     EXPECT_EQ(Rover->DriveInputs.back(), FVector2D(0.0, 0.0)) << "let go when the shot ends";
+}
+
+TEST_F(VlRodajeTest, TheGamesCrewMemberIsPlacedWalkedAndTurnedByTheShot)
+{
+    AVlCrewCharacter* Crew = World->SpawnActor<AVlCrewCharacter>(FTransform(FVector(0, 0, 88.5)));
+    ASSERT_NE(Crew, nullptr);
+    Controller->Possess(Crew);
+    ASSERT_TRUE(Start(R"({"tomas":[{"nombre":"A","cuadros":10,"asentar":1,"previo":0,"vista":"ojos",
+        "peon":{"pos_cm":[300,400,88.5],"yaw":90,"cabeceo":-10},
+        "accion":[{"cuadro":0,"mover":[0,1]},{"cuadro":0,"hasta":9,"mirar":[40,0]}]}]})"));
+    EXPECT_NEAR(Crew->GetActorLocation().X, 300.0, 1e-6);
+    EXPECT_NEAR(Crew->GetActorLocation().Y, 400.0, 1e-6);
+    EXPECT_NEAR(Controller->GetControlRotation().Yaw, 90.0, 1e-4);
+    EXPECT_NEAR(Controller->GetControlRotation().Pitch, -10.0, 1e-4);
+    while (Runner->GetPhase() != EVlShotPhase::Finish)
+    {
+        Frame();
+    }
+    EXPECT_EQ(Crew->GetMoveInput(), FVector2D(0, 1)) << "the held move walks the crew member";
+    EXPECT_NEAR(Controller->GetControlRotation().Yaw, 130.0, 1e-3) << "the look turned by 40 over the span";
+    EXPECT_LT((Runner->GetShotCamera()->GetActorLocation() - Crew->Camera->GetComponentLocation()).Size(), 0.01)
+        << "filmed through its eyes";
+    FilmToTheEnd();
+    EXPECT_EQ(Crew->GetMoveInput(), FVector2D(0, 0)) << "the shot gives the held input back";
 }

@@ -89,3 +89,44 @@ TEST(VlGameOptions, ShippedMapsAreTheGamesOwn)
     EXPECT_EQ(VlGameOptions::Cap24Map(""), "/Game/Maps/L_Habitat_Cap24");
     FPaths::SetProjectDir("");
 }
+
+TEST(VlGameOptions, SwitchesCountWithOrWithoutTheirDash)
+{
+    const struct
+    {
+        const char* CommandLine;
+        bool bExpected;
+        const char* Why;
+    } Cases[] = {
+        {"-VlAutoTarjetas", true, "the engine's form"},
+        {"VlSaltarA=fin VlAutoTarjetas -headless", true, "bare, as testers type it"},
+        {"vlautotarjetas", true, "without regard to case"},
+        {"-VlAutoTarjetasX VlAutoTarjetas2", false, "a longer word is another switch"},
+        {"VlAutoTarjetas=1", false, "a key with a value is no switch"},
+        {"VlSaltarA=VlAutoTarjetas", false, "the switch's name as another key's value"},
+        {"", false, "nothing given"},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(VlGameOptions::HasSwitch(Case.CommandLine, VlGameOptions::AutoCards), Case.bExpected) << Case.Why;
+    }
+}
+
+TEST(VlGameOptions, OnlyACaptureOrTheAutomaticCardsAfterAJumpRunUntilTheGameExits)
+{
+    const struct
+    {
+        const char* CommandLine;
+        bool bExpected;
+        const char* Why;
+    } Cases[] = {
+        {"VlCapitulo=cap12 VlRodaje=tomas.json -headless", true, "the shot runner ends the run"},
+        {"VlSaltarA=fin VlAutoTarjetas -headless", true, "the final card ends the run"},
+        {"VlAutoTarjetas -headless", false, "without a jump no card is reviewed"},
+        {"VlSaltarA=fin -headless", false, "a jump alone stops after a few frames"},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(VlGameOptions::RunsUntilExit(Case.CommandLine), Case.bExpected) << Case.Why;
+    }
+}

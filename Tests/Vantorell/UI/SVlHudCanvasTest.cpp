@@ -5,6 +5,7 @@
 #include "VlShotChecks.h"
 
 #include "Platform/Render/WindowElementList.h"
+#include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/UI/SVlHudCanvas.h"
 
 namespace
@@ -231,4 +232,34 @@ TEST_F(SVlHudCanvasPaint, AVeilFadesTheVisorInAndAPausedMenuWinsOverTheNotebook)
     EXPECT_NE(TextHolding("PAUSA"), nullptr);
     EXPECT_NE(TextHolding("Salir del juego"), nullptr);
     Player()->TogglePause();
+}
+
+TEST_F(SVlHudCanvasPaint, TheContemplationHintStandsAloneButThePauseMenuStillShowsOverIt)
+{
+    Hud()->bContemplating = true;
+    EXPECT_EQ(Paint(), BaseLayer + 2);
+    EXPECT_NE(TextHolding("Espacio · seguir"), nullptr);
+    EXPECT_EQ(TextHolding("ENLACE CON LA TIERRA"), nullptr);
+
+    // Paused during the close-up (or the splash), the menu is the only way on: it is drawn.
+    Player()->TogglePause();
+    EXPECT_EQ(Paint(), BaseLayer + 9);
+    EXPECT_NE(TextHolding("PAUSA"), nullptr);
+    Hud()->bContemplating = false;
+    Hud()->bVisorOn = false;
+    Paint();
+    EXPECT_NE(TextHolding("PAUSA"), nullptr);
+    EXPECT_NE(TextHolding("VISOR DE TELEPRESENCIA"), nullptr);
+    Player()->TogglePause();
+}
+
+TEST_F(SVlHudCanvasPaint, TheChallengePanelTakesThePlaceOfTheSpaceWeatherInTheColumn)
+{
+    Paint();
+    EXPECT_NE(TextHolding("CLIMA ESPACIAL"), nullptr);
+    ASSERT_TRUE(Service<UVlEducationSubsystem>()->StartChallengeAtLevel("ordenar_mensajes", EVlAcademicLevel::Cadete, 3));
+    ASSERT_TRUE(Hud()->IsChallengePanelVisible());
+    Paint();
+    EXPECT_EQ(TextHolding("CLIMA ESPACIAL"), nullptr);
+    EXPECT_NE(TextHolding("ENLACE CON LA TIERRA"), nullptr) << "the top of the column stays";
 }

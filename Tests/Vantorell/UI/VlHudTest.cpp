@@ -11,6 +11,7 @@
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/UI/SVlHudPlainCanvas.h"
+#include "Vantorell/UI/SVlStationPanel.h"
 
 #include <numeric>
 

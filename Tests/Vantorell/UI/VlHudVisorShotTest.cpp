@@ -13,6 +13,7 @@
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/UI/SVlHudCanvas.h"
 #include "Vantorell/UI/SVlNotebook.h"
+#include "Vantorell/World/VlBaseAntenna.h"
 
 #include <filesystem>
 #include <map>
@@ -191,11 +192,22 @@ TEST_P(VlHudVisorShot, TheLitVisorWhileDrivingShowsEveryInstrumentOverTheWorld)
 {
     LightTheVisorWhileDriving();
     Hud()->ShowToast(FText::FromString("+30 min de misión · Lavado del regolito"));
+    // At the antenna while its ballast fills, its scoop in focus.
+    AfterTheDisplayTicks([](AVlHUD& Hud) {
+        Hud.bNearAntenna = true;
+        Hud.AntennaStage = static_cast<int32_t>(EVlAntennaStage::Lastre);
+        Hud.BallastKg = 36.0;
+        Hud.BallastTargetKg = 90.0;
+        Hud.FocusPrompt = FText::FromString("Llenar el lastre");
+        Hud.bHoldRequired = true;
+        Hud.HoldProgress = 0.4f;
+    });
     const FVlImage Image =
         Shoot("visor_conduccion", {Hud()->ClockText.ToString(), "DOSIS ACUMULADA · ZORUDO ZUDOZ", "ENLACE CON LA TIERRA",
-                                   "CLIMA ESPACIAL", "PASO", Hud()->ObjectiveText.ToString(), "MENSAJES EN VUELO",
+                                   "CLIMA ESPACIAL", "LASTRE DEL MÁSTIL", "36 / 90 kg", "Cada kilo de regolito", "PASO",
+                                   Hud()->ObjectiveText.ToString(), "MENSAJES EN VUELO",
                                    "Desde la Tierra: «Os oímos, Redaved.» llega en", "«Mensajes de las familias» llega en",
-                                   "REVU · ATENTO", "ENERGÍA", "INCLINACIÓN", "ZORUDO ZUDOZ",
+                                   "REVU · ATENTO", "ENERGÍA", "INCLINACIÓN", "ZORUDO ZUDOZ", "MANTÉN E", "Llenar el lastre",
                                    "+30 min de misión · Lavado del regolito"});
     const FColor Corner = Image.GetPixel(Image.Width / 2 + 200, Image.Height / 2 - 100);
     EXPECT_GT(Brightness(Corner), 150) << "the world shows through: no veil, no dimming";
