@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes partida.json: the whole game as far as it plays today, by keys, as a player would play it
 with seed 12 at level Cadete: the menu, chapter 12 from the visor to the reply in the mailbox and
-the end-of-chapter cards, then chapter 24's first station.
+the end-of-chapter cards, then chapter 24's habitat board and the microscope in the laboratory,
+whose finding brings the outside trip's plan, where the timeline ends.
 
 REVU's drives are planned here with the rover's own track model (0.8 m/s tracks 1.4 m apart, 0.6
 m/s² per track, 60 frames a second): a spin in place toward the target, then straight ahead, so the
@@ -64,6 +65,18 @@ class Timeline:
     def mouse(self, dx, times, every=5):
         for i in range(times):
             self.events.append({"cuadro": self.frame + i * every, "raton": [dx, 0]})
+
+    def look(self, degrees, per_frame=50):
+        """Turns the view by degrees with the mouse (0.12° a unit), per_frame units every other frame."""
+        units = degrees / 0.12
+        steps = int(abs(units) // per_frame)
+        step = per_frame if units > 0 else -per_frame
+        for i in range(steps):
+            self.events.append({"cuadro": self.frame + i * 2, "raton": [step, 0]})
+        rest = units - steps * step
+        if abs(rest) > 0.01:
+            self.events.append({"cuadro": self.frame + steps * 2, "raton": [round(rest, 3), 0]})
+        self.frame += steps * 2 + 10
 
     def picture(self, name):
         self.events.append({"cuadro": self.frame, "captura": name})
@@ -167,17 +180,27 @@ def main():
     t.tap("Enter", 290)
 
     # Chapter 24. The crew member turns to the habitat board on the north wall, walks up and reads it.
-    t.mouse(-50, 15, every=2)
-    t.frame += 60
+    t.look(-90)
+    t.frame += 50
     t.hold("W", 90, gap=60)
     t.tap("E", 30)
     t.picture("c24_tablero")
     t.tap("Escape", 60)
+    # Into the laboratory through its door (x = -400, |y| < 90), then to the microscope on the bench.
+    t.hold("S", 140, gap=60)
+    t.look(-90)
+    t.hold("W", 520, gap=60)
+    t.look(51)
+    t.hold("W", 200, gap=90)
+    t.tap("E", 40)
+    t.picture("c24_microscopio")
+    # The finding noted in the log: the panel's first option.
+    t.tap("Enter", 60)
     t.picture("c24_fin")
 
     t.events.sort(key=lambda e: e["cuadro"])
-    lines = ['{"descripcion": "La partida por teclas hasta donde llega hoy: el menu, el capitulo 12 entero y el '
-             'primer paso del capitulo 24 (semilla 12, nivel Cadete). Generado por partida.py.",',
+    lines = ['{"descripcion": "La partida por teclas hasta donde llega hoy: el menu, el capitulo 12 entero, el '
+             'tablero y el microscopio del capitulo 24 (semilla 12, nivel Cadete). Generado por partida.py.",',
              ' "semilla": 12,', ' "eventos": [']
     lines.append(",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in t.events))
     lines.append(" ]}")
