@@ -767,6 +767,12 @@ void AVlRodaje::RunCommands(int32_t Frame)
             if (Frame >= Start && Frame <= Command.LastFrame)
             {
                 bAiming = true;
+                // The controller turns the held input into the antenna's motion in its own tick,
+                // which a shot without the visor has switched off: it runs while it aims.
+                if (Controller != nullptr)
+                {
+                    Controller->SetActorTickEnabled(true);
+                }
             }
             else if (static_cast<int64_t>(Frame) == static_cast<int64_t>(Command.LastFrame) + 1)
             {
@@ -774,6 +780,10 @@ void AVlRodaje::RunCommands(int32_t Frame)
                 if (Filmed != nullptr)
                 {
                     Filmed->HandleMoveInput(FVector2D());
+                }
+                if (Controller != nullptr)
+                {
+                    Controller->SetActorTickEnabled(Shot->bVisor);
                 }
             }
             break;

@@ -22,6 +22,7 @@
 #include "Vantorell/Core/VlGameServices.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/UI/VlShotChecks.h"
+#include "VlFilmingReset.h"
 
 #include <gtest/gtest.h>
 
@@ -147,12 +148,7 @@ protected:
             Game->Shutdown();
         }
         FTSTicker::GetCoreTicker().Reset();
-        FScreenshotRequest::Reset();
-        FFrameLoop::Get().Reset();
-        FPlatformTime::ClearManualSeconds();
-        GAreScreenMessagesEnabled = true;
-        GEngine->bEnableOnScreenDebugMessages = true;
-        FCommandLine::Set("");
+        VlResetAfterFilming();
     }
 
     FVlImage Frame(const std::string& Shot, int32_t Index) const

@@ -19,6 +19,7 @@
 #include "Support/VlTempTree.h"
 #include "Vantorell/Capture/VlFilmedActors.h"
 #include "Vantorell/Characters/VlCrewCharacter.h"
+#include "VlFilmingReset.h"
 #include "Vantorell/Core/VlSkyControl.h"
 
 #include <gtest/gtest.h>
@@ -112,13 +113,7 @@ protected:
     {
         World->EndWorld(EEndPlayReason::Quit);
         World.reset();
-        FScreenshotRequest::Reset();
-        FScreenshotRequest::SetDrawingViewportOpen(false);
-        FPlatformTime::ClearManualSeconds();
-        FFrameLoop::Get().Reset();
-        GAreScreenMessagesEnabled = true;
-        GEngine->bEnableOnScreenDebugMessages = true;
-        FCommandLine::Set("");
+        VlResetAfterFilming();
     }
 
     bool Start(const std::string& ShotList)
