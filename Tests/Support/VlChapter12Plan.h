@@ -2,7 +2,8 @@
 
 // Chapter 12 played by keys from its start to the arrival of Earth's reply, as a player does it:
 // a short plan of what to do (where to drive, what to hold), and a player that carries it out frame
-// by frame through the scripted input driver, W/A/S/D, the mouse, E, Shift and the space bar. It
+// by frame through the scripted input driver, with W/A/S/D, the mouse, E, Shift and the space bar,
+// or with the pad (left stick, right stick, A, the left trigger and B). It
 // reads what the player would read on the screen (where the rover stands and faces, the focused
 // prompt, the dish's pointing against the Earth, the current step) and never calls a handler.
 //
@@ -36,6 +37,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The hands on the controls: the keyboard and mouse, or the pad.
+enum class EVlHands : uint8_t
+{
+    Keyboard,
+    Gamepad,
+};
 
 enum class EVlPlayAct : uint8_t
 {
@@ -116,6 +124,7 @@ public:
         std::function<uint64_t()> FrameCount;
         std::function<UWorld*()> World;
         float FrameSeconds;
+        EVlHands Hands = EVlHands::Keyboard;
     };
 
     // Degrees off the heading beyond which the rover turns on the spot, and within which it drives
@@ -125,9 +134,11 @@ public:
     // Aim error (degrees) beyond which the coarse rate is used, and within which the keys let go.
     static constexpr double FineAimDeg = 1.5;
     static constexpr double AimDoneDeg = 0.15;
-    // Mouse units per frame of the look sweep, and the units of each half of it.
-    static constexpr double LookUnitsPerFrame = 12.0;
-    static constexpr double LookHalfSweepUnits = 240.0;
+    // The look sweep: frames of each half, and the mouse's units per frame or the right stick's
+    // deflection (about 1.5 degrees a frame either way).
+    static constexpr int32_t LookHalfSweepFrames = 20;
+    static constexpr double LookMouseUnitsPerFrame = 12.0;
+    static constexpr double LookStickDeflection = 0.5;
 
     explicit FVlChapter12Player(FHost InHost) : Host(std::move(InHost)) {}
 
@@ -138,7 +149,7 @@ public:
         const int32_t MaxFrames = static_cast<int32_t>(Step.MaxSeconds / Host.FrameSeconds);
         Phase = 0;
         PhaseFrames = 0;
-        LookUnits = 0.0;
+        LookFrames = 0;
         bArrived = false;
         for (StepFrames = 0; StepFrames < MaxFrames; ++StepFrames)
         {
@@ -211,8 +222,10 @@ public:
 private:
     struct FIntent
     {
+        // In keyboard terms; the pad's hands translate them.
         std::vector<FKey> Keys;
-        double MouseX = 0.0;
+        // The look sweep: -1 left, 1 right.
+        int32_t Look = 0;
     };
 
     bool IsDone(const FVlPlayStep& Step) const
@@ -260,8 +273,7 @@ private:
         case EVlPlayAct::DriveAndLook:
             Intent.Keys.push_back(EKeys::W);
             // Right for half the sweep, then back: the mast ends looking ahead again.
-            Intent.MouseX = LookUnits < LookHalfSweepUnits ? LookUnitsPerFrame : -LookUnitsPerFrame;
-            LookUnits = std::fmod(LookUnits + LookUnitsPerFrame, 2.0 * LookHalfSweepUnits);
+            Intent.Look = (LookFrames++ / LookHalfSweepFrames) % 2 == 0 ? 1 : -1;
             break;
         case EVlPlayAct::DriveTo:
             Drive(Step, Intent);
@@ -415,6 +427,7 @@ private:
         {
             LastMode = Mode;
             Intent.Keys.clear();
+            Intent.Look = 0;
         }
         std::vector<FKey> Press, Release;
         for (const FKey& Key : Intent.Keys)
@@ -432,25 +445,79 @@ private:
             }
         }
         Held = Intent.Keys;
-        const double MouseX = Intent.MouseX;
-        if (!Press.empty() || !Release.empty() || MouseX != 0.0)
+        if (Host.Hands == EVlHands::Keyboard)
         {
-            Host.Script.At(Host.FrameCount(), [Press, Release, MouseX](FVlScriptedInput& S) {
-                for (const FKey& Key : Release)
-                {
-                    S.ReleaseKey(Key);
-                }
-                for (const FKey& Key : Press)
-                {
-                    S.PressKey(Key);
-                }
-                if (MouseX != 0.0)
-                {
-                    S.MoveMouse(MouseX, 0.0);
-                }
-            });
+            const double MouseX = Intent.Look * LookMouseUnitsPerFrame;
+            if (!Press.empty() || !Release.empty() || MouseX != 0.0)
+            {
+                Host.Script.At(Host.FrameCount(), [Press, Release, MouseX](FVlScriptedInput& S) {
+                    for (const FKey& Key : Release)
+                    {
+                        S.ReleaseKey(Key);
+                    }
+                    for (const FKey& Key : Press)
+                    {
+                        S.PressKey(Key);
+                    }
+                    if (MouseX != 0.0)
+                    {
+                        S.MoveMouse(MouseX, 0.0);
+                    }
+                });
+            }
+        }
+        else
+        {
+            PadFrame(Press, Release, Intent.Look);
         }
         Host.RunFrame();
+    }
+
+    // The same intent on the pad: the move keys as the left stick, the sweep as the right stick,
+    // E as A, the space bar as B, Shift as the left trigger.
+    void PadFrame(const std::vector<FKey>& Press, const std::vector<FKey>& Release, int32_t Look)
+    {
+        const FVector2D Move((IsHeld(EKeys::D) ? 1.0 : 0.0) - (IsHeld(EKeys::A) ? 1.0 : 0.0),
+                             (IsHeld(EKeys::W) ? 1.0 : 0.0) - (IsHeld(EKeys::S) ? 1.0 : 0.0));
+        const FVector2D Aside(Look * LookStickDeflection, 0.0);
+        const bool bMove = Move != PadMove, bLook = Aside != PadLook;
+        PadMove = Move;
+        PadLook = Aside;
+        std::vector<std::pair<FKey, bool>> Buttons;
+        for (const auto& [Keys, bDown] : {std::pair{&Release, false}, std::pair{&Press, true}})
+        {
+            for (const FKey& Key : *Keys)
+            {
+                if (Key == EKeys::E || Key == EKeys::SpaceBar || Key == EKeys::LeftShift)
+                {
+                    Buttons.emplace_back(Key, bDown);
+                }
+            }
+        }
+        if (!bMove && !bLook && Buttons.empty())
+        {
+            return;
+        }
+        Host.Script.At(Host.FrameCount(), [Buttons, Move, Aside, bMove, bLook](FVlScriptedInput& S) {
+            for (const auto& [Key, bDown] : Buttons)
+            {
+                if (Key == EKeys::LeftShift)
+                {
+                    S.SetAxis(EKeys::Gamepad_LeftTrigger, FVector2D(bDown ? 1.0 : 0.0, 0.0));
+                    continue;
+                }
+                const FKey Button = Key == EKeys::E ? EKeys::Gamepad_FaceButton_Bottom : EKeys::Gamepad_FaceButton_Right;
+                bDown ? S.PressKey(Button) : S.ReleaseKey(Button);
+            }
+            if (bMove)
+            {
+                S.SetAxis(EKeys::Gamepad_Left2D, Move);
+            }
+            if (bLook)
+            {
+                S.SetAxis(EKeys::Gamepad_Right2D, Aside);
+            }
+        });
     }
 
     void LetGo()
@@ -468,6 +535,7 @@ private:
     int32_t StepFrames = 0;
     int32_t Phase = 0;
     int32_t PhaseFrames = 0;
-    double LookUnits = 0.0;
+    int32_t LookFrames = 0;
+    FVector2D PadMove, PadLook;
     bool bArrived = false;
 };

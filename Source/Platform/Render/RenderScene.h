@@ -121,15 +121,29 @@ struct FVlHeightFog
 };
 
 // Text standing in the world, drawn facing the viewer at its place.
+// Where text stands against its location: along a line (left, centre, right) or over the block
+// of lines (top, centre, bottom).
+enum class EVlWorldTextAlign : uint8_t
+{
+    Start,
+    Center,
+    End,
+};
+
 struct FVlWorldText
 {
     FVector Location;
+    // Lines break at "\n".
     std::string Text;
     FLinearColor Color = FLinearColor::White;
+    // Height of one line.
     float WorldSizeCm = 26.0f;
     uint64_t OwnerId = 0;
     bool bOwnerNoSee = false;
     bool bOnlyOwnerSee = false;
+    // Each line on its own width.
+    EVlWorldTextAlign HorizontalAlign = EVlWorldTextAlign::Start;
+    EVlWorldTextAlign VerticalAlign = EVlWorldTextAlign::End;
 };
 
 class FVlRenderScene

@@ -1,12 +1,14 @@
 #include "Platform/Render/Viewport.h"
 
 #include "Platform/Config/GameUserSettings.h"
+#include "Platform/Fonts/FontMeasure.h"
 #include "Platform/Render/GlHeaders.h"
 #include "Platform/Render/PngFile.h"
 #include "Platform/Render/RenderLog.h"
 #include "Platform/Render/ScreenshotRequest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 namespace
@@ -242,10 +244,34 @@ void FVlViewport::AddWorldTexts(const FVlRenderScene& Scene)
         {
             continue;
         }
-        const float Size = static_cast<float>(std::min(Pixels, 160.0));
-        const float HalfWidth = 0.28f * Size * static_cast<float>(Text.Text.size());
-        FSlateDrawElement::MakeText(WorldTextElements, 0, FVector2D(X - HalfWidth, Y - Size * 0.6), Text.Text,
-                                    FSlateFontInfo(FName("Regular"), std::max(1, static_cast<int32_t>(Size * 0.75f))), Text.Color);
+        AddWorldText(Text, X, Y, static_cast<float>(std::min(Pixels, 160.0)));
+    }
+}
+
+void FVlViewport::AddWorldText(const FVlWorldText& Text, double X, double Y, float LinePixels)
+{
+    // The font whose line is LinePixels high: a line of the world text is its world size.
+    static const float PointsPerLinePixel = 100.0f / FSlateFontMeasure::GetMaxCharacterHeight(FSlateFontInfo(FName("Regular"), 100));
+    const FSlateFontInfo Font(FName("Regular"), std::max(1, static_cast<int32_t>(std::lround(LinePixels * PointsPerLinePixel))));
+    const float LineHeight = FSlateFontMeasure::GetMaxCharacterHeight(Font);
+    const auto Offset = [](EVlWorldTextAlign Align, float Extent) {
+        return Align == EVlWorldTextAlign::Center ? Extent * 0.5f : Align == EVlWorldTextAlign::End ? Extent : 0.0f;
+    };
+    const int32_t Lines = static_cast<int32_t>(std::count(Text.Text.begin(), Text.Text.end(), '\n')) + 1;
+    float Top = static_cast<float>(Y) - Offset(Text.VerticalAlign, LineHeight * static_cast<float>(Lines));
+    // Each line stands on its own width, so a short line under a long one is placed by its own
+    // length; a dark copy one pixel down and right keeps it readable on a bright wall.
+    const FLinearColor Shadow(0.0f, 0.0f, 0.0f, 0.6f * Text.Color.A);
+    size_t Start = 0;
+    while (Start <= Text.Text.size())
+    {
+        const size_t End = std::min(Text.Text.find('\n', Start), Text.Text.size());
+        const std::string Line = Text.Text.substr(Start, End - Start);
+        const float Left = static_cast<float>(X) - Offset(Text.HorizontalAlign, static_cast<float>(FSlateFontMeasure::Measure(Line, Font).X));
+        FSlateDrawElement::MakeText(WorldTextElements, 0, FVector2D(Left + 1.0f, Top + 1.0f), Line, Font, Shadow);
+        FSlateDrawElement::MakeText(WorldTextElements, 1, FVector2D(Left, Top), Line, Font, Text.Color);
+        Top += LineHeight;
+        Start = End + 1;
     }
 }
 

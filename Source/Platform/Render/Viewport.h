@@ -89,6 +89,8 @@ public:
     FSlateWindowElementList& GetInterfaceElements() { return InterfaceElements; }
     const FSlateWindowElementList& GetWorldElements() const { return WorldElements; }
     const FSlateWindowElementList& GetInterfaceElements() const { return InterfaceElements; }
+    // The world's texts as the last drawn frame placed them.
+    const FSlateWindowElementList& GetWorldTextElements() const { return WorldTextElements; }
 
     // Draws the frame (unless it is skipped), serves the screenshot request, presents.
     // DeltaSeconds is the frame's time, for the exposure's adaptation.
@@ -128,6 +130,7 @@ private:
     void DrawWorld(float DeltaSeconds);
     // The scene's world texts as interface text at their places in the picture.
     void AddWorldTexts(const FVlRenderScene& Scene);
+    void AddWorldText(const FVlWorldText& Text, double X, double Y, float LinePixels);
     void SaveScreenshot(const std::string& Path, FVlImage&& Image, EVlScreenshotWrite Write);
 
     EVlViewportKind Kind = EVlViewportKind::Null;

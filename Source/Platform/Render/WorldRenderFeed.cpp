@@ -22,6 +22,18 @@
 
 namespace
 {
+EVlWorldTextAlign WorldTextAlign(EHorizTextAligment Align)
+{
+    return Align == EHTA_Center ? EVlWorldTextAlign::Center : Align == EHTA_Right ? EVlWorldTextAlign::End : EVlWorldTextAlign::Start;
+}
+
+EVlWorldTextAlign WorldTextAlign(EVerticalTextAligment Align)
+{
+    return Align == EVRTA_TextCenter ? EVlWorldTextAlign::Center
+           : Align == EVRTA_TextBottom ? EVlWorldTextAlign::End
+                                       : EVlWorldTextAlign::Start;
+}
+
 const FName BaseColorName("BaseColor");
 const FName ColorName("Color");
 const FName RoughnessName("Roughness");
@@ -501,7 +513,8 @@ FVlRenderScene* FVlWorldRenderFeed::Update(FVlSceneView& OutView)
             if (P.ShouldRender())
             {
                 Scene.WorldTexts.push_back({P.GetComponentLocation(), Text->Text.ToString(), FLinearColor::FromSRGBColor(Text->TextRenderColor),
-                                            Text->WorldSize, IdOf(P.GetOwner()), P.bOwnerNoSee, P.bOnlyOwnerSee});
+                                            Text->WorldSize, IdOf(P.GetOwner()), P.bOwnerNoSee, P.bOnlyOwnerSee,
+                                            WorldTextAlign(Text->HorizontalAlignment), WorldTextAlign(Text->VerticalAlignment)});
             }
             continue;
         }

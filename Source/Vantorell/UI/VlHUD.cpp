@@ -20,8 +20,8 @@
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
+#include "Vantorell/UI/SVlChallengePanel.h"
 #include "Vantorell/UI/SVlHudCanvas.h"
-#include "Vantorell/UI/SVlHudPlainCanvas.h"
 #include "Vantorell/UI/SVlNotebook.h"
 #include "Vantorell/UI/SVlResourceBoard.h"
 #include "Vantorell/UI/SVlStationPanel.h"
@@ -103,9 +103,10 @@ void AVlHUD::BuildWidgets()
     HudCanvas = SNew<SVlHudCanvas>(SVlHudCanvas::FArguments{Self});
     Overlay->AddSlot()[HudCanvas];
 
-    ChallengePanel = SNew<SVlHudChallengeView>(Self);
+    ChallengePanel = SNew<SVlChallengePanel>(SVlChallengePanel::FArguments{Self});
     ChallengePanel->SetVisibility(Rule([](const AVlHUD& H) { return H.IsChallengePanelVisible(); }, EVisibility::Visible));
-    Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, 80, 34, 0))[ChallengePanel];
+    // Below the visor's dose and link readings, which stay in view over the panel's right edge.
+    Overlay->AddSlot().HAlign(HAlign_Right).VAlign(VAlign_Center).Padding(FMargin(0, ChallengePanelTop, 34, 0))[ChallengePanel];
 
     ResourceBoard = SNew<SVlResourceBoard>(SVlResourceBoard::FArguments{
         Game, false,

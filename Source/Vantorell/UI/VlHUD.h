@@ -39,9 +39,9 @@
 class IVlHudStation;
 class SOverlay;
 class SVlFinalBoard;
+class SVlChallengePanel;
 class SVlHudCanvas;
 class AVlBaseAntenna;
-class SVlHudChallengeView;
 class SVlNotebook;
 class SVlResourceBoard;
 class SVlStationPanel;
@@ -68,11 +68,15 @@ public:
     // Where the overlay sits among the viewport's layers: above the game view.
     static constexpr int32_t OverlayZOrder = 10;
     static constexpr int32_t PauseRowCount = 18;
+    // The challenge panel's slot starts this far down: under the visor's dose and link readings.
+    static constexpr float ChallengePanelTop = 150.0f;
 
     AVlHUD();
 
     // ----- Challenge work (the challenge panel writes some of these)
     std::string ChallengeAnswerText;
+    // The second number, for a challenge that asks for two (ChallengeWantsSecondNumber).
+    std::string ChallengeAnswerText2;
     FText ChallengeFeedback;
     bool bChallengeFeedbackCorrect = false;
     // Hints taken, in order, without repeats.
@@ -285,6 +289,8 @@ public:
     bool IsChallengePanelActive() const;
     // The challenge panel shows (visor on, no card, no pause menu).
     bool IsChallengePanelVisible() const;
+    // The active challenge is graded on a second number too (the dish's elevation with the beam width).
+    bool ChallengeWantsSecondNumber() const;
     // Whether the current answer may be sent; OutMessage says why not (may stay empty).
     bool PrecheckChallengeAnswer(FText& OutMessage) const;
     // "m:ss" of mission time, rounded up to the second, never negative.
@@ -309,7 +315,7 @@ public:
     // ----- Widgets (null before begin-play and after end-play)
     const std::shared_ptr<SOverlay>& GetOverlay() const { return Overlay; }
     const std::shared_ptr<SVlHudCanvas>& GetCanvas() const { return HudCanvas; }
-    const std::shared_ptr<SVlHudChallengeView>& GetChallengePanel() const { return ChallengePanel; }
+    const std::shared_ptr<SVlChallengePanel>& GetChallengePanel() const { return ChallengePanel; }
     const std::shared_ptr<SVlStationPanel>& GetStationPanel() const { return StationPanel; }
     const std::shared_ptr<SVlResourceBoard>& GetResourceBoard() const { return ResourceBoard; }
     const std::shared_ptr<SVlNotebook>& GetNotebook() const { return Notebook; }
@@ -334,7 +340,7 @@ private:
 
     std::shared_ptr<SOverlay> Overlay;
     std::shared_ptr<SVlHudCanvas> HudCanvas;
-    std::shared_ptr<SVlHudChallengeView> ChallengePanel;
+    std::shared_ptr<SVlChallengePanel> ChallengePanel;
     std::shared_ptr<SVlStationPanel> StationPanel;
     std::shared_ptr<SVlResourceBoard> ResourceBoard;
     std::shared_ptr<SVlNotebook> Notebook;

@@ -5,7 +5,7 @@
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/StringUtil.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
-#include "Vantorell/UI/SVlHudPlainCanvas.h"
+#include "Vantorell/UI/SVlChallengePanel.h"
 #include "Platform/World/World.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/UI/VlHudStation.h"
@@ -21,6 +21,8 @@ namespace
 const FName AimChallenge("apuntar_y_esperar");
 const FName CalibrationStation("electrodo");
 const FName ComparisonStation("microscopio");
+// Present in a challenge's values when a second number is graded too.
+const FName SecondTolerance("tolerancia_2");
 constexpr uint8_t SoundHint = 4;
 
 // The station a template is worked at; None for templates worked anywhere.
@@ -125,6 +127,11 @@ bool AVlHUD::IsChallengePanelVisible() const
            !IsPauseMenuOpen();
 }
 
+bool AVlHUD::ChallengeWantsSecondNumber() const
+{
+    return HasActiveChallenge() && GetActiveChallenge().Values.Contains(SecondTolerance);
+}
+
 bool AVlHUD::PrecheckChallengeAnswer(FText& OutMessage) const
 {
     OutMessage = FText();
@@ -167,7 +174,9 @@ bool AVlHUD::PrecheckChallengeAnswer(FText& OutMessage) const
     {
         return true;
     }
-    return IsSendableNumber(CleanNumberText(ChallengeAnswerText));
+    // Without an entry for the second number the answer could never be right: both must be typed.
+    return IsSendableNumber(CleanNumberText(ChallengeAnswerText)) &&
+           (!Instance.Values.Contains(SecondTolerance) || IsSendableNumber(CleanNumberText(ChallengeAnswerText2)));
 }
 
 FText AVlHUD::FormatMissionDuration(double Seconds)
@@ -187,7 +196,7 @@ void AVlHUD::SubmitChallengeAnswer()
     }
     FVlChallengeAnswer Answer;
     Answer.Number = VlString::Atod(CleanNumberText(ChallengeAnswerText));
-    Answer.Number2 = 0.0;
+    Answer.Number2 = ChallengeWantsSecondNumber() ? VlString::Atod(CleanNumberText(ChallengeAnswerText2)) : 0.0;
     Answer.Order = ChallengeOrder;
     Answer.Choice = ChallengeChoice;
     // The grading comes back through OnAnswerChecked.
@@ -260,6 +269,7 @@ void AVlHUD::HandleChallengeStarted(const FVlChallengeInstance& Instance)
     ChallengeOrder.resize(Instance.Options.size());
     std::iota(ChallengeOrder.begin(), ChallengeOrder.end(), 0);
     ChallengeAnswerText.clear();
+    ChallengeAnswerText2.clear();
     ChallengeFeedback = FText();
     ChallengeHelpText = FText();
     ChallengeHints.clear();
@@ -280,27 +290,29 @@ void AVlHUD::HandleChallengeStarted(const FVlChallengeInstance& Instance)
 void AVlHUD::ResyncChallenge()
 {
     const UVlEducationSubsystem* Education = GetEducationSubsystem(GetGameInstance());
-    if (Education == nullptr)
+    if (Education != nullptr)
     {
-        return;
+        const bool bActive = Education->HasActiveChallenge();
+        const FVlChallengeInstance Active = bActive ? Education->GetActiveInstance() : FVlChallengeInstance();
+        const FName Id = bActive ? Active.ChallengeId : NAME_None;
+        const int32_t Seed = bActive ? Active.Seed : 0;
+        if (bActive && (Id != TrackedChallengeId || Seed != TrackedChallengeSeed))
+        {
+            // A challenge restored from a save, or started before this display existed.
+            HandleChallengeStarted(Active);
+        }
+        else if (!bActive && (!TrackedChallengeId.IsNone() || TrackedChallengeSeed != 0))
+        {
+            TrackedChallengeId = NAME_None;
+            TrackedChallengeSeed = 0;
+            bChallengeHolding = false;
+        }
     }
-    const bool bActive = Education->HasActiveChallenge();
-    const FVlChallengeInstance Active = bActive ? Education->GetActiveInstance() : FVlChallengeInstance();
-    const FName Id = bActive ? Active.ChallengeId : NAME_None;
-    const int32_t Seed = bActive ? Active.Seed : 0;
-    if (Id == TrackedChallengeId && Seed == TrackedChallengeSeed)
+    // The number entry's keyboard focus follows the selection and the panel's visibility.
+    if (ChallengePanel)
     {
-        return;
+        ChallengePanel->KeepEntryFocus();
     }
-    if (bActive)
-    {
-        // A challenge restored from a save, or started before this display existed.
-        HandleChallengeStarted(Active);
-        return;
-    }
-    TrackedChallengeId = NAME_None;
-    TrackedChallengeSeed = 0;
-    bChallengeHolding = false;
 }
 
 void AVlHUD::HandleAnswer(const FVlChallengeResult& Result)

@@ -424,3 +424,42 @@ TEST_F(WorldPicture, DepthOfFieldBlursWhatLiesOutOfFocusOnly)
     EXPECT_LT(Contrast(Focused, 2990, 400, 10), Contrast(Sharp, 2990, 400, 10) * 0.7) << "out of focus: blurred";
     EXPECT_GT(Contrast(Focused, 99.5, -15, 1), Contrast(Sharp, 99.5, -15, 1) * 0.8) << "in focus: as sharp as before";
 }
+
+TEST_F(WorldPicture, WorldTextStandsOnItsLocationLineByLine)
+{
+    LookFrom(FVector(-400, 0, 0), FVector());
+    FVlWorldText Screen;
+    Screen.Text = "CUADRO DE BUSES\nON";
+    Screen.WorldSizeCm = 30.0f;
+    Screen.HorizontalAlign = EVlWorldTextAlign::Center;
+    Screen.VerticalAlign = EVlWorldTextAlign::End;
+    Scene.WorldTexts.push_back(Screen);
+    Shoot("texto.png");
+
+    // The shadow copies are black; the lines are the others.
+    auto Line = [this](const char* Text) -> const FSlateDrawElement* {
+        for (const FSlateDrawElement* Element : Viewport.GetWorldTextElements().FindTexts(Text))
+        {
+            if (Element->Text == Text && Element->Color.R > 0.5f)
+            {
+                return Element;
+            }
+        }
+        return nullptr;
+    };
+    const FSlateDrawElement* Long = Line("CUADRO DE BUSES");
+    const FSlateDrawElement* Short = Line("ON");
+    ASSERT_NE(Long, nullptr);
+    ASSERT_NE(Short, nullptr);
+    const FPixel Anchor = Project(FVector());
+    // Centred each on its own width, the short line under the long one.
+    EXPECT_NEAR((Long->Rect.Left + Long->Rect.Right) / 2, Anchor.X, 1.5);
+    EXPECT_NEAR((Short->Rect.Left + Short->Rect.Right) / 2, Anchor.X, 1.5);
+    EXPECT_LT(Short->Rect.Right - Short->Rect.Left, (Long->Rect.Right - Long->Rect.Left) / 3);
+    EXPECT_NEAR(Short->Rect.Top, Long->Rect.Bottom, 1.0);
+    // Bottom-aligned: the block ends at the location.
+    EXPECT_NEAR(Short->Rect.Bottom, Anchor.Y, 1.5);
+    // A line is the text's world size: 30 cm at 4 m through a 60° view 256 pixels wide is about 16.6
+    // pixels (within a point of the font's size).
+    EXPECT_NEAR(Long->Rect.Bottom - Long->Rect.Top, 30.0 / (400.0 * std::tan(30.0 * VlRenderMath::DegToRad)) * 128.0, 2.0);
+}

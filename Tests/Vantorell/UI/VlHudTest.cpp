@@ -10,7 +10,7 @@
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
-#include "Vantorell/UI/SVlHudPlainCanvas.h"
+#include "Vantorell/UI/SVlChallengePanel.h"
 #include "Vantorell/UI/SVlStationPanel.h"
 
 #include <numeric>
@@ -302,7 +302,7 @@ TEST_F(VlHud, AStartedChallengeResetsTheWorkOnItAndShowsThePanel)
     EXPECT_EQ(Hud()->ChallengeChoice, -1);
     EXPECT_FALSE(Hud()->bChallengeHolding);
     EXPECT_TRUE(Hud()->ChallengeAnswerText.empty());
-    EXPECT_FALSE(Hud()->GetChallengePanel()->GetLinesShown().empty());
+    EXPECT_EQ(Hud()->GetChallengePanel()->GetRowCount(), static_cast<int32_t>(Instance.Options.size()));
     EXPECT_TRUE(Hud()->IsChallengePanelActive());
     EXPECT_TRUE(Hud()->IsInterfaceModal());
     Frame();

@@ -270,6 +270,9 @@ protected:
     }
 
     virtual EVlViewportKind ViewportKind() const { return EVlViewportKind::Null; }
+    // The window's size in pixels.
+    virtual int32_t ViewportWidth() const { return 1600; }
+    virtual int32_t ViewportHeight() const { return 900; }
     // The game instance's services; a test may leave some out.
     virtual std::vector<const UClass*> ServiceClasses() const { return VlGameServices::GetServiceClasses(); }
 
@@ -293,7 +296,7 @@ protected:
         FTSTicker::GetCoreTicker().Reset();
         Game->Init(ServiceClasses());
         Loop.SetFixedDeltaSeconds(FrameSeconds);
-        Client.Open(Loop, {ViewportKind(), 1600, 900});
+        Client.Open(Loop, {ViewportKind(), ViewportWidth(), ViewportHeight()});
         Interface.Attach(Loop, Client.GetInput(), Client.GetViewport());
         Host.Attach(Loop);
         ASSERT_TRUE(Host.Browse("/Game/Maps/L_Redaved_Cap12"));

@@ -1,6 +1,7 @@
-// Chapter 12 on its own map, played by keys from its start to the arrival of Earth's reply: the
-// rover drives the kit to the antenna, fills the ballast, hoists the mast, aims the dish until the
-// lock holds, sends the first message and does the waiting tasks while it travels.
+// Chapter 12 on its own map, played by keys (and again with the pad) from its start to the arrival
+// of Earth's reply: the rover drives the kit to the antenna, fills the ballast, hoists the mast,
+// aims the dish until the lock holds, sends the first message and does the waiting tasks while it
+// travels.
 
 #include "Support/VlChapter12Plan.h"
 #include "Support/VlChapter12Run.h"
@@ -9,15 +10,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
-TEST(VlChapter12Play, TheChapterIsPlayedByKeysUntilEarthAnswers)
+class VlChapter12Play : public ::testing::TestWithParam<EVlHands>
+{
+};
+
+TEST_P(VlChapter12Play, TheChapterIsPlayedUntilEarthAnswers)
 {
     FVlChapter12Run Run;
     ASSERT_TRUE(Run.IsOpen());
     ASSERT_NE(Run.Rover(), nullptr);
     FVlChapter12Player Player({Run.Script(), [&Run] { Run.Frames(1); }, [&Run] { return Run.FrameCount(); },
-                               [&Run] { return Run.World(); }, Run.FrameSeconds()});
+                               [&Run] { return Run.World(); }, Run.FrameSeconds(), GetParam()});
     for (const FVlPlayStep& Step : VlChapter12Plan::Steps())
     {
         ASSERT_TRUE(Player.Play(Step)) << Player.Report();
@@ -32,4 +39,9 @@ TEST(VlChapter12Play, TheChapterIsPlayedByKeysUntilEarthAnswers)
     }
     EXPECT_TRUE(bFirstDelivered) << "the first message has reached Earth";
 }
+
+INSTANTIATE_TEST_SUITE_P(Hands, VlChapter12Play, ::testing::Values(EVlHands::Keyboard, EVlHands::Gamepad),
+                         [](const ::testing::TestParamInfo<EVlHands>& Info) {
+                             return Info.param == EVlHands::Keyboard ? std::string("Keyboard") : std::string("Gamepad");
+                         });
 } // namespace
