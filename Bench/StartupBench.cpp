@@ -1,6 +1,13 @@
 // Start-up and steady frame cost of the game without a window: from nothing to the first frame of
 // a level with every service's data loaded (target under 300 ms), and one frame of the services and
 // the world once the chapter runs (target under 100 µs).
+//
+// With the picture, as the program runs offscreen on the software rasteriser: from nothing to the
+// first drawn frame of the menu (the OpenGL context, the first upload and draw included), and the
+// full frame of each chapter at 1280×720 and 1600×900 while the player drives or walks, with the
+// milliseconds and the share of each stage: services (the core ticker), world (input handed to the
+// player, the actors' ticks but movement), physics (movement against the collision scene), timers,
+// interface (layout and paint), render (the world's passes, the interface's draw, present).
 
 #include <benchmark/benchmark.h>
 
@@ -10,21 +17,31 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Ticker.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Render/GlHeaders.h"
+#include "Platform/Render/ViewportClient.h"
+#include "Platform/Render/WorldPicture.h"
+#include "Platform/UI/UiFrameHooks.h"
+#include "Platform/World/World.h"
 #include "Platform/World/WorldHost.h"
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameServices.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
 
+#include <array>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace
 {
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
-// The program's start without its window: services, classes, the first map, one frame.
+// The program's start without its window: services, classes, the first map, one frame. With a
+// picture size, also the program's offscreen viewport drawing every frame, its interface and the
+// world's picture, as "vantorell -headless -render=all" runs.
 struct FGameRig
 {
-    explicit FGameRig(const char* Map)
+    explicit FGameRig(const char* Map, std::optional<FVlViewport::FOptions> Picture = std::nullopt)
     {
         FTSTicker::GetCoreTicker().Reset();
         Game = NewObject<UGameInstance>(nullptr);
@@ -36,23 +53,127 @@ struct FGameRig
         }
         VlGameClasses::Register();
         Loop.SetFixedDeltaSeconds(FrameSeconds);
+        if (Picture)
+        {
+            bDrawing = Client.Open(Loop, *Picture) == EVlViewportKind::Offscreen;
+            Interface.Attach(Loop, Client.GetInput(), Client.GetViewport());
+        }
         Host = std::make_unique<FWorldHost>(Game.get());
         Host->Attach(Loop);
+        if (Picture)
+        {
+            WorldPicture.Attach(Client.GetViewport(), [this] { return Host->GetWorld(); });
+        }
         bLoaded = Host->Browse(Map);
         Loop.TickFrame();
     }
 
     ~FGameRig()
     {
+        WorldPicture.Detach();
         Host.reset();
+        Interface.Detach();
+        Client.Close();
         Game->Shutdown();
         FTSTicker::GetCoreTicker().Reset();
     }
 
     TUniqueObjectPtr<UGameInstance> Game;
     FFrameLoop Loop;
+    FVlViewportClient Client;
+    FVlUiFrameHooks Interface;
+    FVlWorldPicture WorldPicture;
     std::unique_ptr<FWorldHost> Host;
     bool bLoaded = false;
+    bool bDrawing = false;
+};
+
+// The frame's stages as the program runs them, timed by marks at the end of each stage (added
+// after every other hook, so they run last in theirs) and split within the world stage by the
+// world's own tick-group times.
+class FStageClock
+{
+public:
+    enum EStage
+    {
+        Input,
+        Services,
+        World,
+        Physics,
+        Timers,
+        Interface,
+        Render,
+        Count
+    };
+    static constexpr const char* Names[Count] = {"input", "services", "world", "physics", "timers", "interface", "render"};
+
+    explicit FStageClock(FGameRig& InRig) : Rig(InRig)
+    {
+        constexpr EVlFrameStage Marked[] = {EVlFrameStage::Input,  EVlFrameStage::CoreTicker, EVlFrameStage::WorldTick,
+                                            EVlFrameStage::Timers, EVlFrameStage::UI,         EVlFrameStage::Render};
+        for (EVlFrameStage Stage : Marked)
+        {
+            Rig.Loop.AddStageCallback(Stage, [this, Stage](float) { Mark(Stage); });
+        }
+    }
+
+    // Runs one frame and adds its stage times.
+    void Frame()
+    {
+        if (UWorld* Current = Rig.Host->GetWorld())
+        {
+            Current->SetTickGroupTiming(true);
+        }
+        Last = Clock::now();
+        Rig.Loop.TickFrame();
+        ++Frames;
+    }
+
+    double Milliseconds(int32_t Stage) const { return Frames > 0 ? Sum[Stage] / Frames : 0.0; }
+    double TotalMilliseconds() const
+    {
+        double Total = 0.0;
+        for (int32_t Stage = 0; Stage < Count; ++Stage)
+        {
+            Total += Milliseconds(Stage);
+        }
+        return Total;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Mark(EVlFrameStage Stage)
+    {
+        if (Stage == EVlFrameStage::Render && Rig.bDrawing)
+        {
+            glFinish(); // the rasteriser's threads finish the frame inside its stage
+        }
+        const Clock::time_point Now = Clock::now();
+        const double Ms = std::chrono::duration<double, std::milli>(Now - Last).count();
+        Last = Now;
+        switch (Stage)
+        {
+        case EVlFrameStage::Input: Sum[Input] += Ms; break;
+        case EVlFrameStage::CoreTicker: Sum[Services] += Ms; break;
+        case EVlFrameStage::WorldTick:
+        {
+            const UWorld* Current = Rig.Host->GetWorld();
+            const double PhysicsMs = Current != nullptr ? Current->GetLastTickGroupSeconds(TG_DuringPhysics) * 1e3 : 0.0;
+            Sum[Physics] += PhysicsMs;
+            Sum[World] += Ms - PhysicsMs;
+            break;
+        }
+        case EVlFrameStage::Timers: Sum[Timers] += Ms; break;
+        case EVlFrameStage::UI: Sum[Interface] += Ms; break;
+        default: Sum[Render] += Ms; break;
+        }
+    }
+
+    FGameRig& Rig;
+    Clock::time_point Last;
+    std::array<double, Count> Sum{};
+    int64_t Frames = 0;
 };
 
 void Quiet()
@@ -95,8 +216,74 @@ void BM_FrameOfServicesAndWorld(benchmark::State& State, const char* Map)
         Rig.Loop.TickFrame();
     }
 }
+
+FVlViewport::FOptions Offscreen(int32_t Width, int32_t Height)
+{
+    FVlViewport::FOptions Options;
+    Options.Kind = EVlViewportKind::Offscreen;
+    Options.Width = Width;
+    Options.Height = Height;
+    return Options;
+}
+
+void BM_StartupToFirstDrawnMenuFrame(benchmark::State& State)
+{
+    Quiet();
+    FLogCapture Silence(false);
+    for (auto _ : State)
+    {
+        auto Rig = std::make_unique<FGameRig>("/Game/Maps/L_Menu", Offscreen(1280, 720));
+        if (!Rig->bLoaded || !Rig->bDrawing)
+        {
+            State.SkipWithError(Rig->bDrawing ? "the map did not load" : "no offscreen OpenGL");
+            break;
+        }
+        glFinish();
+        State.PauseTiming();
+        Rig.reset();
+        State.ResumeTiming();
+    }
+}
+
+// The chapter's full frame while the player holds W (REVU drives, the crew member walks) and turns
+// the view, after the start's frames have uploaded the meshes and the first dialogue has begun.
+void BM_FullFrame(benchmark::State& State, const char* Map)
+{
+    Quiet();
+    FLogCapture Silence(false);
+    FGameRig Rig(Map, Offscreen(static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1))));
+    if (!Rig.bLoaded || !Rig.bDrawing)
+    {
+        State.SkipWithError(Rig.bDrawing ? "the map did not load" : "no offscreen OpenGL");
+        return;
+    }
+    FVlScriptedInput& Player = Rig.Client.GetScript();
+    Player.At(Rig.Loop.GetFrameCount(), [](FVlScriptedInput& S) { S.PressKey(EKeys::E); });
+    Player.At(Rig.Loop.GetFrameCount() + 2, [](FVlScriptedInput& S) {
+        S.ReleaseKey(EKeys::E);
+        S.PressKey(EKeys::W);
+    });
+    Rig.Loop.RunFrames(10);
+    FStageClock Stages(Rig);
+    for (auto _ : State)
+    {
+        Player.At(Rig.Loop.GetFrameCount(), [](FVlScriptedInput& S) { S.MoveMouse(3.0, 0.0); });
+        Stages.Frame();
+    }
+    const double Total = Stages.TotalMilliseconds();
+    for (int32_t Stage = 0; Stage < FStageClock::Count; ++Stage)
+    {
+        const std::string Name = FStageClock::Names[Stage];
+        State.counters["ms_" + Name] = Stages.Milliseconds(Stage);
+        State.counters["share_" + Name] = Total > 0.0 ? Stages.Milliseconds(Stage) / Total : 0.0;
+    }
+}
 } // namespace
 
+BENCHMARK(BM_StartupToFirstDrawnMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: width, height.
+BENCHMARK_CAPTURE(BM_FullFrame, Cap12, "/Game/Maps/L_Redaved_Cap12")->Args({1280, 720})->Args({1600, 900})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullFrame, Cap24, "/Game/Maps/L_Habitat_Cap24")->Args({1280, 720})->Args({1600, 900})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_StartupToFirstFrame, Menu, "/Game/Maps/L_Menu")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartupToFirstFrame, Cap12, "/Game/Maps/L_Redaved_Cap12")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartupToFirstFrame, Cap24, "/Game/Maps/L_Habitat_Cap24")->Unit(benchmark::kMillisecond);

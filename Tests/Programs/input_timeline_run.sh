@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program played by a recorded input timeline, headless, in a project folder that shares the
 # game's content: from the menu to a new game by keys, the visor switched on and REVU driven and
-# turned until chapter 12's look-and-drive step is done, with the picture the timeline asks for.
-# Then timelines that cannot be played: each ends the run before any map with exit status 1.
+# turned until chapter 12's look-and-drive step is done, with the picture the timeline asks for;
+# played again, the same picture to the byte. Then timelines that cannot be played: each ends the
+# run before any map with exit status 1.
 #   input_timeline_run.sh PROGRAM SOURCE_DIR
 set -uo pipefail
 . "$(dirname "$0")/temp_project.sh"
@@ -22,6 +23,9 @@ expect_in_order "$log" "Entrada: 21 eventos de $project/entrada.json" \
 grep -F "IGNORADA" "$log" && fail "the menu ignored a key of the timeline"
 picture="$project/Saved/Screenshots/Entrada/cap12_conduciendo.png"
 [ "$(head -c 8 "$picture" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no picture of the drive"
+mv "$picture" "$project/primera.png"
+"$program" "-ProjectDir=$project" VlEntrada=entrada.json -headless >/dev/null 2>&1 || fail "the second play failed"
+cmp -s "$project/primera.png" "$picture" || fail "the same timeline played a different game the second time"
 
 refused() { # TIMELINE_ARGUMENT EXPECTED_LOG_TEXT
   rm -f "$log"

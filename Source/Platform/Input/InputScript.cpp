@@ -255,6 +255,16 @@ FVlInputScriptRead VlInputScript::Read(std::string_view Text)
         {
             Events = &Value;
         }
+        else if (VlString::EqualsIgnoreCase(Member, "semilla"))
+        {
+            const std::optional<double> Seed = StrictNumber(Value);
+            if (!Seed || *Seed < 0.0 || *Seed > 4294967295.0 || std::floor(*Seed) != *Seed)
+            {
+                Result.Error = "\"semilla\" es un numero entero de 0 a 4294967295";
+                return Result;
+            }
+            Result.Script.Seed = static_cast<uint32_t>(*Seed);
+        }
         else if (!VlString::EqualsIgnoreCase(Member, "descripcion"))
         {
             Result.Error = VlString::Printf("\"%s\" no es parte de un guion de entrada", Member.c_str());

@@ -5,7 +5,7 @@
 // the player's (a bug report's input, a play-through written by hand). Frames count from the run's
 // first frame (0).
 //
-//   {"eventos": [
+//   {"semilla": 12, "eventos": [
 //     {"cuadro": 90,  "tocar": "Enter"},                        press, released the next frame
 //     {"cuadro": 200, "pulsar": "W"}, {"cuadro": 320, "soltar": "W"},
 //     {"cuadro": 210, "repetir": "Down"},                       an auto-repeat of a held key
@@ -18,7 +18,9 @@
 // The reader is strict, since a timeline that plays differently from what was written reproduces
 // nothing: an unknown key name, a member it does not know, a value out of range or an event without
 // exactly one thing to do refuses the whole text with the event's place and the reason. Events of
-// one frame play in file order. Pure: no file, no log; one parse of the text.
+// one frame play in file order. "semilla" is the seed of the run's general random numbers (0 when
+// absent), which fresh challenge values are drawn from: the same input then meets the same game.
+// "descripcion" is free text for whoever reads the file. Pure: no file, no log; one parse of the text.
 
 #include "Platform/Core/Vector2D.h"
 #include "Platform/Input/Key.h"
@@ -65,6 +67,7 @@ struct FVlInputScript
     std::vector<FVlInputScriptEvent> Events;
     // The last frame any event happens in (a tap's release included); 0 when there are none.
     uint64_t LastFrame = 0;
+    uint32_t Seed = 0;
 };
 
 struct FVlInputScriptRead

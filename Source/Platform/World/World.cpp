@@ -7,6 +7,7 @@
 #include "Platform/World/WorldLog.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace
 {
@@ -261,7 +262,10 @@ void UWorld::Tick(float DeltaSeconds)
         ++WalkDepth;
         for (int32_t Group = 0; Group < NumTickingGroups && !bEnded; ++Group)
         {
+            const auto Start = bTimeTickGroups ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
             TickGroup(static_cast<ETickingGroup>(Group), DeltaSeconds);
+            LastTickGroupSeconds[Group] =
+                bTimeTickGroups ? std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() : 0.0;
         }
         --WalkDepth;
     }

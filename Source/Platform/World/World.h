@@ -26,6 +26,7 @@
 #include "Platform/World/SceneListener.h"
 #include "Platform/World/TimerManager.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,11 @@ public:
     // The world stage: ticks the actors in spawn order (those spawned during it tick next frame).
     // While paused only actors that tick when paused tick, and game time stands still.
     void Tick(float DeltaSeconds);
+    // Measures how long each tick group of Tick takes (off by default: two clock reads a group).
+    // Benchmarks read it to tell movement against the collision scene from the rest of the world.
+    void SetTickGroupTiming(bool bEnabled) { bTimeTickGroups = bEnabled; }
+    // Seconds the last Tick spent in Group; 0 while timing is off.
+    double GetLastTickGroupSeconds(ETickingGroup Group) const { return LastTickGroupSeconds[Group]; }
     // The timer stage: the timers on game time; nothing while paused.
     void TickTimers(float DeltaSeconds);
 
@@ -240,6 +246,8 @@ private:
     bool bBegunPlay = false;
     bool bEnded = false;
     bool bIsPaused = false;
+    bool bTimeTickGroups = false;
+    std::array<double, NumTickingGroups> LastTickGroupSeconds{};
     // Last, so it goes first and can still leave the listeners.
     struct FWorldCollisionDeleter
     {

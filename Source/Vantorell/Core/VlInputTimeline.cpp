@@ -2,6 +2,7 @@
 
 #include "Platform/Core/FrameLoop.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/MathUtil.h"
 #include "Platform/Core/PlatformTime.h"
 #include "Platform/Files/FileHelper.h"
 #include "Platform/Files/FileManager.h"
@@ -62,6 +63,7 @@ bool FVlInputTimeline::Start(std::string_view CommandLine, FVlViewportClient& Cl
         return false;
     }
     Script = std::move(Read.Script);
+    FMath::SRand(Script->Seed);
 
     const std::string PictureFolder =
         FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectSavedDir(), "Screenshots", "Entrada"));

@@ -5,8 +5,9 @@
 // play-through by keys. A relative name is a file inside the project folder; an absolute path is the
 // user's own choice. Pictures the timeline asks for go to "Saved/Screenshots/Entrada/<name>.png".
 //
-// With fixed frames (headless runs) the platform clock follows the frames from here on, so the
-// real-time checks of the game (the menu's input guard) see the same seconds on every replay.
+// The general random numbers are seeded with the timeline's seed. With fixed frames (headless runs)
+// the platform clock also follows the frames from here on, so the real-time checks of the game (the
+// menu's input guard) see the same seconds on every replay.
 //
 //   FVlInputTimeline Timeline;
 //   if (!Timeline.Start(FCommandLine::Get(), Client, Loop)) return 1;   // logged

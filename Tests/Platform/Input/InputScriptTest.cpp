@@ -48,7 +48,7 @@ FVlInputEvent KeyEvent(EVlInputEventType Type, const FKey& Key, int32_t Device =
 TEST(InputScript, EventsArriveInTheFramesTheyName)
 {
     // Written out of frame order on purpose: frames sort, a frame keeps its file order.
-    const FVlInputScriptRead Read = VlInputScript::Read(R"({"descripcion": "informe 12",
+    const FVlInputScriptRead Read = VlInputScript::Read(R"({"descripcion": "informe 12", "semilla": 4000000000,
       "eventos": [
         {"cuadro": 3, "soltar": "W"},
         {"cuadro": 1, "tocar": "enter"},
@@ -59,6 +59,7 @@ TEST(InputScript, EventsArriveInTheFramesTheyName)
         {"cuadro": 3, "foco": false}]})");
     ASSERT_TRUE(Read.IsValid()) << Read.Error;
     EXPECT_EQ(Read.Script.LastFrame, 3u);
+    EXPECT_EQ(Read.Script.Seed, 4000000000u);
 
     std::vector<std::string> Pictures;
     const std::vector<std::vector<FVlInputEvent>> Frames = PlayFrames(Read.Script, 5, &Pictures);
@@ -104,6 +105,8 @@ TEST(InputScript, RefusesWhatWouldNotPlayAsWritten)
     const std::vector<FCase> Cases = {
         {"not JSON", "{\"eventos\": [", "no es un objeto JSON"},
         {"no list of events", "{}", "falta la lista"},
+        {"a negative seed", R"({"semilla": -1, "eventos": []})", "\"semilla\""},
+        {"a seed past 32 bits", R"({"semilla": 4294967296, "eventos": []})", "\"semilla\""},
         {"a misspelt root member", R"({"eventos": [], "evento": []})", "\"evento\" no es parte"},
         {"no frame", R"({"eventos": [{"tocar": "E"}]})", "evento 1: \"cuadro\""},
         {"a negative frame", R"({"eventos": [{"cuadro": -1, "tocar": "E"}]})", "\"cuadro\""},

@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Writes partida.json: the whole game as far as it plays today, by keys, as a player would play it
+with seed 12 at level Cadete: the menu, chapter 12 from the visor to the reply in the mailbox and
+the end-of-chapter cards, then chapter 24's habitat board and the microscope in the laboratory,
+whose finding brings the outside trip's plan, where the timeline ends.
+
+REVU's drives are planned here with the rover's own track model (0.8 m/s tracks 1.4 m apart, 0.6
+m/s² per track, 60 frames a second): a spin in place toward the target, then straight ahead, so the
+rover stops where the timeline expects it. The message order and the antenna's start come from what
+the game shows at seed 12: the queue as the panel lists it, the dish at azimuth 270° and elevation
+10° with the Earth at about 87.9° and 25.8°.
+   /usr/bin/python3 partida.py    (writes partida.json beside it)
+"""
+import json
+import math
+import os
+
+FRAME_S = 1 / 60
+TRACK_ACCEL = 0.6
+TRACK_MAX = 0.8
+GAUGE = 1.4
+AIM_DEG_PER_S = 8.0
+
+
+def _track(speed, target):
+    gap, most = target - speed, FRAME_S * TRACK_ACCEL
+    return target if gap * gap < 1e-8 else speed + max(-most, min(most, gap))
+
+
+def simulate(x, y, yaw, frames, forward, turn):
+    """The pose after holding (forward, turn) for frames, then letting go until the tracks stop."""
+    left = right = 0.0
+    n = 0
+    while True:
+        held = n < frames
+        left = _track(left, max(-1, min(1, forward + turn)) * TRACK_MAX if held else 0.0)
+        right = _track(right, max(-1, min(1, forward - turn)) * TRACK_MAX if held else 0.0)
+        yaw -= (right - left) / GAUGE * 180 / math.pi * FRAME_S
+        speed = (left + right) / 2
+        x += math.cos(math.radians(yaw)) * speed * 100 * FRAME_S
+        y += math.sin(math.radians(yaw)) * speed * 100 * FRAME_S
+        n += 1
+        if not held and left == 0.0 and right == 0.0:
+            return x, y, yaw
+
+
+def wrap(angle):
+    return (angle + 180) % 360 - 180
+
+
+class Timeline:
+    def __init__(self):
+        self.events, self.frame = [], 0
+        self.pose = (0.0, 0.0, 90.0)  # the rover on its pad, facing south
+
+    def tap(self, key, gap=4):
+        self.events.append({"cuadro": self.frame, "tocar": key})
+        self.frame += gap
+
+    def hold(self, key, frames, gap=0):
+        self.events.append({"cuadro": self.frame, "pulsar": key})
+        self.events.append({"cuadro": self.frame + frames, "soltar": key})
+        self.frame += frames + gap
+
+    def mouse(self, dx, times, every=5):
+        for i in range(times):
+            self.events.append({"cuadro": self.frame + i * every, "raton": [dx, 0]})
+
+    def look(self, degrees, per_frame=50):
+        """Turns the view by degrees with the mouse (0.12° a unit), per_frame units every other frame."""
+        units = degrees / 0.12
+        steps = int(abs(units) // per_frame)
+        step = per_frame if units > 0 else -per_frame
+        for i in range(steps):
+            self.events.append({"cuadro": self.frame + i * 2, "raton": [step, 0]})
+        rest = units - steps * step
+        if abs(rest) > 0.01:
+            self.events.append({"cuadro": self.frame + steps * 2, "raton": [round(rest, 3), 0]})
+        self.frame += steps * 2 + 10
+
+    def picture(self, name):
+        self.events.append({"cuadro": self.frame, "captura": name})
+
+    def drive_to(self, tx, ty, short_cm):
+        """Spins REVU toward (tx, ty) and drives until short_cm before it."""
+        x, y, yaw = self.pose
+        want = math.degrees(math.atan2(ty - y, tx - x))
+        sign = 1 if wrap(want - yaw) > 0 else -1
+        spin = min(range(400), key=lambda n: abs(wrap(want - simulate(x, y, yaw, n, 0, sign)[2])))
+        if spin:
+            x, y, yaw = simulate(x, y, yaw, spin, 0, sign)
+            self.hold("D" if sign > 0 else "A", spin, gap=90)
+        distance = math.hypot(tx - x, ty - y) - short_cm
+        ahead = 0
+        while math.hypot(*(a - b for a, b in zip(simulate(x, y, yaw, ahead + 1, 1, 0)[:2], (x, y)))) < distance:
+            ahead += 1
+        self.pose = simulate(x, y, yaw, ahead, 1, 0)
+        self.hold("W", ahead, gap=90)
+
+
+def main():
+    t = Timeline()
+    # The menu takes keys a second after it is made: New game, down past level (Cadete), rigor and
+    # guide, Begin.
+    t.frame = 70
+    for key in ("Enter", "Down", "Down", "Down"):
+        t.tap(key, 6)
+    t.tap("Enter", 56)
+
+    # Chapter 12. The visor; the mast turned right and back while REVU drives to the antenna site
+    # (the look-and-drive step on the way, then the kit delivered within 5 m of the site).
+    t.tap("E", 10)
+    t.mouse(40, 12)
+    back = t.frame + 400
+    t.frame += 30
+    t.events += [{"cuadro": back + i * 5, "raton": [-40, 0]} for i in range(12)]
+    t.drive_to(3400, -1400, 370)
+    t.picture("c12_kit")
+    # Three scoops of ballast (each press starts one when the arm is free), the hoist held 5 s.
+    for _ in range(6):
+        t.tap("E", 240)
+    t.frame += 60
+    t.hold("E", 330, gap=70)
+    # Dawn and the contemplation, waited out.
+    t.frame += 1400
+    t.picture("c12_alba")
+    # Aiming: the dish from 270°/10° up to the Earth's elevation, then round to its azimuth; the
+    # link held locked answers the challenge.
+    t.tap("E", 10)
+    t.hold("W", round((25.783 - 10) / AIM_DEG_PER_S * 60), gap=12)
+    t.hold("D", round((360 + 87.851 - 270) / AIM_DEG_PER_S * 60), gap=16)
+    t.frame += 200
+    # Sending: the first press leaves aiming if it is still on, the second sends.
+    t.tap("E", 30)
+    t.tap("E", 760)
+    t.picture("c12_ordenar")
+    # The outgoing queue by priority, then by minute: a card is picked up with Enter, moved with the
+    # arrows and put down with Enter; then "Comprobar".
+    shown = [("Personal", 6), ("Emergencia", 22), ("Ciencia", 37), ("Telemetria", 48), ("Personal", 54),
+             ("Telemetria", 74)]
+    rank = {"Emergencia": 1, "Telemetria": 2, "Ciencia": 3, "Personal": 4}
+    t.frame += 10
+    cursor = 0
+    for place, card in enumerate(sorted(shown, key=lambda c: (rank[c[0]], c[1]))):
+        at = shown.index(card)
+        while cursor < at:
+            t.tap("Down")
+            cursor += 1
+        while cursor > at:
+            t.tap("Up")
+            cursor -= 1
+        if at != place:
+            t.tap("Enter")
+            while cursor > place:
+                t.tap("Up")
+                cursor -= 1
+            t.tap("Enter")
+            shown.insert(place, shown.pop(at))
+    while cursor < len(shown):
+        t.tap("Down")
+        cursor += 1
+    t.tap("Enter", 60)
+    # The three tasks while the signal travels, each held 2 s.
+    for name, (tx, ty) in (("lente", (-1300, 700)), ("carga", (-1000, 1300)), ("sacos", (-1700, 1700))):
+        t.drive_to(tx, ty, 350)
+        t.picture("c12_tarea_" + name)
+        t.frame += 10
+        t.hold("E", 150, gap=90)
+    # The Earth's card comes once the message has arrived; the reply takes the light time back.
+    t.frame = 35100
+    t.picture("c12_tierra")
+    t.tap("Enter", 10)
+    t.frame = 85000
+    t.tap("B", 30)
+    t.picture("c12_buzon")
+    t.tap("B", 300)
+    t.picture("c12_fin_capitulo")
+    t.tap("Enter", 60)
+    t.picture("c12_transicion")
+    t.tap("Enter", 290)
+
+    # Chapter 24. The crew member turns to the habitat board on the north wall, walks up and reads it.
+    t.look(-90)
+    t.frame += 50
+    t.hold("W", 90, gap=60)
+    t.tap("E", 30)
+    t.picture("c24_tablero")
+    t.tap("Escape", 60)
+    # Into the laboratory through its door (x = -400, |y| < 90), then to the microscope on the bench.
+    t.hold("S", 140, gap=60)
+    t.look(-90)
+    t.hold("W", 520, gap=60)
+    t.look(51)
+    t.hold("W", 200, gap=90)
+    t.tap("E", 40)
+    t.picture("c24_microscopio")
+    # The finding noted in the log: the panel's first option.
+    t.tap("Enter", 60)
+    t.picture("c24_fin")
+
+    t.events.sort(key=lambda e: e["cuadro"])
+    lines = ['{"descripcion": "La partida por teclas hasta donde llega hoy: el menu, el capitulo 12 entero, el '
+             'tablero y el microscopio del capitulo 24 (semilla 12, nivel Cadete). Generado por partida.py.",',
+             ' "semilla": 12,', ' "eventos": [']
+    lines.append(",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in t.events))
+    lines.append(" ]}")
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "partida.json"), "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
