@@ -18,14 +18,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
-namespace fs = std::filesystem;
-
 constexpr int32_t Width = 1280;
 constexpr int32_t Height = 720;
 // Colour change (sum over the channels, 0..765) that marks a pixel as covered by what was hidden.
@@ -76,7 +73,6 @@ protected:
     void SetUp() override
     {
         FScreenshotRequest::Reset();
-        Folder = VlShotChecks::MakePictureFolder("vl_revu");
         FVlChapter12Run::FOptions Options;
         Options.Kind = EVlViewportKind::Offscreen;
         Options.Width = Width;
@@ -90,10 +86,6 @@ protected:
     {
         Run.reset();
         FScreenshotRequest::Reset();
-        if (!Folder.bKept)
-        {
-            fs::remove_all(Folder.Path);
-        }
     }
 
     void Tap(const FKey& Key)
@@ -106,7 +98,7 @@ protected:
 
     FVlImage Shoot(const std::string& Name)
     {
-        const std::string Path = (Folder.Path / Name).string();
+        const std::string Path = Pictures.File(Name);
         FScreenshotRequest::RequestScreenshot(Path, false);
         Run->Frames(1);
         FVlImage Image;
@@ -114,7 +106,7 @@ protected:
         return Image;
     }
 
-    VlShotChecks::FPictureFolder Folder;
+    VlShotChecks::FShotFolder Pictures{"vl_revu"};
     std::unique_ptr<FVlChapter12Run> Run;
 };
 

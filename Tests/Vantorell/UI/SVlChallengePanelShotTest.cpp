@@ -10,12 +10,8 @@
 #include "Vantorell/Sim/VlChem.h"
 #include "Vantorell/UI/SVlCalibrationPlot.h"
 
-#include <filesystem>
-
 namespace
 {
-namespace fs = std::filesystem;
-
 struct FWindowSize
 {
     int32_t Width;
@@ -32,9 +28,6 @@ protected:
     void SetUp() override
     {
         FScreenshotRequest::Reset();
-        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_reto");
-        Folder = Pictures.Path;
-        bKeep = Pictures.bKept;
         VlChallengeGameTest::SetUp();
         Client.GetViewport().SetClearColor(Background);
         ASSERT_EQ(Client.GetViewport().GetKind(), EVlViewportKind::Offscreen)
@@ -45,17 +38,13 @@ protected:
     {
         FScreenshotRequest::Reset();
         VlChallengeGameTest::TearDown();
-        if (!bKeep)
-        {
-            fs::remove_all(Folder);
-        }
     }
 
     // Draws a frame into a picture, checks its texts and returns it.
     FVlImage Shoot(const std::string& Name, const std::vector<std::string>& Expected)
     {
         const FWindowSize Size = GetParam();
-        const std::string Path = (Folder / (Name + "_" + std::to_string(Size.Width) + ".png")).string();
+        const std::string Path = Pictures.File((Name + "_" + std::to_string(Size.Width) + ".png"));
         FScreenshotRequest::RequestScreenshot(Path, true);
         Frame();
         const FSlateWindowElementList& List = Client.GetViewport().GetInterfaceElements();
@@ -117,8 +106,7 @@ protected:
     }
 
     static constexpr FLinearColor Background{0.05f, 0.04f, 0.035f, 1.0f};
-    bool bKeep = false;
-    fs::path Folder;
+    VlShotChecks::FShotFolder Pictures{"vl_reto"};
 };
 
 const char* const ActionLabels[] = {"Comprobar", "Pista (H)", "Ejemplo resuelto", "Pedir ayuda"};

@@ -10,12 +10,8 @@
 #include "Platform/UI/SBox.h"
 #include "Platform/UI/SOverlay.h"
 
-#include <filesystem>
-
 namespace
 {
-namespace fs = std::filesystem;
-
 // The station panel's dark backdrop.
 constexpr FLinearColor Backdrop(0.02f, 0.025f, 0.03f, 1);
 constexpr FLinearColor Background(0.85f, 0.86f, 0.8f, 0.92f);
@@ -64,10 +60,6 @@ protected:
     {
         UiTest::SetUp();
         FScreenshotRequest::Reset();
-        // Set VL_UI_SHOT_DIR to keep the pictures for a look.
-        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_micrograph");
-        Folder = Pictures.Path;
-        bKeep = Pictures.bKept;
         ASSERT_EQ(Viewport.Open({EVlViewportKind::Offscreen, 1600, 900}), EVlViewportKind::Offscreen)
             << "offscreen OpenGL (EGL with Mesa) is needed on every machine that runs the tests";
         Viewport.SetClearColor(Backdrop);
@@ -78,10 +70,6 @@ protected:
     {
         FScreenshotRequest::Reset();
         Viewport.Close();
-        if (!bKeep)
-        {
-            fs::remove_all(Folder);
-        }
         UiTest::TearDown();
     }
 
@@ -102,7 +90,7 @@ protected:
         Viewport.BeginFrame();
         App().Tick(1.0f / 60.0f);
         App().Paint(Viewport.GetInterfaceElements());
-        const std::string Path = (Folder / Name).string();
+        const std::string Path = Pictures.File(Name);
         FScreenshotRequest::RequestScreenshot(Path, true);
         Viewport.EndFrame();
         FVlImage Image;
@@ -135,8 +123,7 @@ protected:
     }
 
     FVlViewport Viewport;
-    fs::path Folder;
-    bool bKeep = false;
+    VlShotChecks::FShotFolder Pictures{"vl_micrograph"};
 };
 } // namespace
 

@@ -10,11 +10,8 @@
 #include "Platform/Render/PngFile.h"
 #include "Platform/Render/ScreenshotRequest.h"
 
-#include <filesystem>
-
 namespace
 {
-namespace fs = std::filesystem;
 namespace Station = VlNames::Station;
 
 // Behind the panel: a dusty Mars tone, so the panel's darkening shows in the pixels.
@@ -28,9 +25,6 @@ protected:
     void SetUp() override
     {
         FScreenshotRequest::Reset();
-        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_station");
-        Folder = Pictures.Path;
-        bKeep = Pictures.bKept;
         VlStationPanelGameTest::SetUp();
         Client.GetViewport().SetClearColor(Backdrop);
     }
@@ -39,10 +33,6 @@ protected:
     {
         FScreenshotRequest::Reset();
         VlStationPanelGameTest::TearDown();
-        if (!bKeep)
-        {
-            fs::remove_all(Folder);
-        }
     }
 
     // Opens the station and photographs it at both sizes; Expected must be drawn at each.
@@ -63,7 +53,7 @@ protected:
 
     void Shoot(const std::string& Name, int32_t Width, int32_t Height, const std::vector<std::string>& Expected)
     {
-        const std::string Path = (Folder / (Name + ".png")).string();
+        const std::string Path = Pictures.File((Name + ".png"));
         FScreenshotRequest::RequestScreenshot(Path, true);
         Frame();
         const FSlateWindowElementList& List = Client.GetViewport().GetInterfaceElements();
@@ -108,8 +98,7 @@ protected:
         EXPECT_TRUE(bBlue) << Name << ": the title is not drawn in the accent colour";
     }
 
-    bool bKeep = false;
-    fs::path Folder;
+    VlShotChecks::FShotFolder Pictures{"vl_station"};
 };
 
 TEST_F(VlStationPanelShot, EveryStationPageAlongTheChapterReadsWellAtBothSizes)

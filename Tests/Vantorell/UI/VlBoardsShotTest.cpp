@@ -16,13 +16,10 @@
 #include "Vantorell/UI/VlStyle.h"
 #include "Vantorell/World/VlCap24TestGame.h"
 
-#include <filesystem>
 #include <set>
 
 namespace
 {
-namespace fs = std::filesystem;
-
 constexpr FLinearColor Backdrop(0.05f, 0.04f, 0.035f, 1);
 class BoardsShot : public UiTest
 {
@@ -32,9 +29,6 @@ protected:
         UiTest::SetUp();
         ApplyColorBlindPalette(EVlColorBlindMode::Ninguno);
         FScreenshotRequest::Reset();
-        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_boards");
-        Folder = Pictures.Path;
-        bKeep = Pictures.bKept;
         ASSERT_EQ(Viewport.Open({EVlViewportKind::Offscreen, 1600, 900}), EVlViewportKind::Offscreen)
             << "offscreen OpenGL (EGL with Mesa) is needed on every machine that runs the tests";
         Viewport.SetClearColor(Backdrop);
@@ -46,10 +40,6 @@ protected:
         App().GetGameViewport().RemoveAllViewportWidgets();
         FScreenshotRequest::Reset();
         Viewport.Close();
-        if (!bKeep)
-        {
-            fs::remove_all(Folder);
-        }
         UiTest::TearDown();
     }
 
@@ -62,15 +52,14 @@ protected:
         App().Tick(1.0f / 60.0f);
         App().Paint(Viewport.GetInterfaceElements());
         VlShotChecks::ExpectTextsReadable(Viewport.GetInterfaceElements(), Name, 1600, 900, 9);
-        const std::string Path = (Folder / Name).string();
+        const std::string Path = Pictures.File(Name);
         FScreenshotRequest::RequestScreenshot(Path, true);
         Viewport.EndFrame();
         VlShotChecks::ExpectPicture(Path, 1600, 900, 40);
     }
 
     FVlViewport Viewport;
-    fs::path Folder;
-    bool bKeep = false;
+    VlShotChecks::FShotFolder Pictures{"vl_boards"};
 };
 } // namespace
 

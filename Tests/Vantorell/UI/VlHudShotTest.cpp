@@ -8,12 +8,8 @@
 #include "Platform/Render/ScreenshotRequest.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 
-#include <filesystem>
-
 namespace
 {
-namespace fs = std::filesystem;
-
 class VlHudShot : public VlHudGameTest
 {
 protected:
@@ -22,9 +18,6 @@ protected:
     void SetUp() override
     {
         FScreenshotRequest::Reset();
-        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_hud");
-        Folder = Pictures.Path;
-        bKeep = Pictures.bKept;
         VlHudGameTest::SetUp();
         Client.GetViewport().SetClearColor(FLinearColor(0.05f, 0.04f, 0.035f, 1));
     }
@@ -33,16 +26,12 @@ protected:
     {
         FScreenshotRequest::Reset();
         VlHudGameTest::TearDown();
-        if (!bKeep)
-        {
-            fs::remove_all(Folder);
-        }
     }
 
     // Draws a frame through the screenshot request and checks it; Expected must be drawn.
     void Shoot(const std::string& Name, const std::vector<std::string>& Expected)
     {
-        const std::string Path = (Folder / (Name + ".png")).string();
+        const std::string Path = Pictures.File((Name + ".png"));
         FScreenshotRequest::RequestScreenshot(Path, true);
         Frame();
         const FSlateWindowElementList& List = Client.GetViewport().GetInterfaceElements();
@@ -54,8 +43,7 @@ protected:
         VlShotChecks::ExpectPicture(Path, 1600, 900, 20);
     }
 
-    bool bKeep = false;
-    fs::path Folder;
+    VlShotChecks::FShotFolder Pictures{"vl_hud"};
 };
 } // namespace
 

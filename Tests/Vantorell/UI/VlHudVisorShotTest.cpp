@@ -15,13 +15,10 @@
 #include "Vantorell/UI/SVlNotebook.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 
-#include <filesystem>
 #include <map>
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // The world behind the visor: light enough that dimming shows in the picture.
 constexpr FLinearColor Backdrop(0.30f, 0.22f, 0.16f, 1.0f);
 
@@ -39,9 +36,6 @@ protected:
     void SetUp() override
     {
         FScreenshotRequest::Reset();
-        const VlShotChecks::FPictureFolder Pictures = VlShotChecks::MakePictureFolder("vl_visor");
-        Folder = Pictures.Path;
-        bKeep = Pictures.bKept;
         VlHudGameTest::SetUp();
         ASSERT_EQ(Client.GetViewport().GetKind(), EVlViewportKind::Offscreen)
             << "offscreen OpenGL (EGL with Mesa) is needed on every machine that runs the tests";
@@ -54,10 +48,6 @@ protected:
     {
         FScreenshotRequest::Reset();
         VlHudGameTest::TearDown();
-        if (!bKeep)
-        {
-            fs::remove_all(Folder);
-        }
     }
 
     // Chapter 12 with the visor lit and faded in, the rover driven and a busy moment: a message
@@ -103,7 +93,7 @@ protected:
     FVlImage Shoot(const std::string& Name, const std::vector<std::string>& Expected)
     {
         const std::string Shot = Name + "_" + std::to_string(GetParam().Width) + "x" + std::to_string(GetParam().Height);
-        const std::string Path = (Folder / (Shot + ".png")).string();
+        const std::string Path = Pictures.File((Shot + ".png"));
         FScreenshotRequest::RequestScreenshot(Path, true);
         Frame();
         const FSlateWindowElementList& List = Client.GetViewport().GetInterfaceElements();
@@ -168,8 +158,7 @@ protected:
     static int32_t Brightness(const FColor& P) { return P.R + P.G + P.B; }
 
     float S = 1.0f;
-    bool bKeep = false;
-    fs::path Folder;
+    VlShotChecks::FShotFolder Pictures{"vl_visor"};
     FTimerHandle Pending;
 };
 } // namespace

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,30 @@ inline FPictureFolder MakePictureFolder(const std::string& Prefix)
     std::filesystem::create_directories(Folder.Path);
     return Folder;
 }
+
+// A picture test's folder for as long as the fixture lives: the kept folder, else one of its own
+// under the temp folder, removed when the fixture goes.
+class FShotFolder
+{
+public:
+    explicit FShotFolder(const std::string& Prefix) : Folder(MakePictureFolder(Prefix)) {}
+    ~FShotFolder()
+    {
+        if (!Folder.bKept)
+        {
+            std::error_code Ignored;
+            std::filesystem::remove_all(Folder.Path, Ignored);
+        }
+    }
+    FShotFolder(const FShotFolder&) = delete;
+    FShotFolder& operator=(const FShotFolder&) = delete;
+
+    // The path of a picture of that file name inside the folder.
+    std::string File(const std::string& Name) const { return (Folder.Path / Name).string(); }
+
+private:
+    FPictureFolder Folder;
+};
 
 // Line boxes include the font's leading: a line set right under another shares a few pixels of its
 // box without any glyph touching.
