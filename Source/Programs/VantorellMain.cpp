@@ -1,7 +1,8 @@
 // The vantorell program: starts the game instance and its services, opens the first map (the
 // menu unless the first argument names one), runs the frame loop and shuts everything down in
 // order. With a display it opens the game's window and runs in real time until it is closed or the
-// game asks to exit; without one, or with "-headless", it draws offscreen with a fixed frame time.
+// game asks to exit; without one, or with "-headless", it draws offscreen with a fixed frame time
+// (a window playing an input timeline keeps the fixed frame time as well).
 // "-frames=N" ends the run after N frames; a run without a window and without it ends after a few,
 // unless it films a shot list ("VlRodaje="), which ends when the list is done, or plays an input
 // timeline ("VlEntrada="), which ends after its last event. A timeline that cannot be read ends the
@@ -68,7 +69,9 @@ int main(int argc, char** argv)
         FParse::Value(FCommandLine::Get(), "-render=", RenderMode);
         ViewportOptions.bDrawOnlyAskedFrames = ViewportOptions.Kind != EVlViewportKind::Window && RenderMode != "all";
         const bool bWindow = Viewport.Open(Loop, ViewportOptions) == EVlViewportKind::Window;
-        if (!bWindow)
+        // A timeline's input is placed by frame, so it keeps the fixed frame time in a window too:
+        // the same timeline then plays the same game however fast the machine draws.
+        if (!bWindow || VlGameOptions::HasValue(FCommandLine::Get(), VlGameOptions::InputScript))
         {
             Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
         }

@@ -16,12 +16,12 @@ stats() { /usr/bin/python3 "$(dirname "$0")/picture_stats.py" "$@"; }
 holds() { awk -v line="$1" "BEGIN { split(line, v, \" \"); exit !($2) }"; }
 
 cp "$(dirname "$0")/Timelines/ventana_cap12.json" "$project/entrada.json"
-xvfb-run -a -s "-screen 0 1600x900x24" "$program" "-ProjectDir=$project" VlEntrada=entrada.json -frames=300
+xvfb-run -a -s "-screen 0 1600x900x24" "$program" "-ProjectDir=$project" VlEntrada=entrada.json -frames=900
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 expect_in_order "$log" "Menu: boton «Nueva partida» por tecla Enter" "Menu: boton «Comenzar" \
   "Capitulo cap12 en marcha" "Narrativa: cap12 entra en c12_02_mirar" "Narrativa: cap12 entra en c12_03_kit" \
-  "Vantorell: con ventana, 300 fotogramas" || fail "the play did not go as the timeline says"
+  "Vantorell: con ventana, 900 fotogramas" || fail "the play did not go as the timeline says"
 grep -F "IGNORADA" "$log" && fail "the menu ignored a key of the timeline"
 for name in menu_nueva_partida visor girado pausa sigue; do
   [ -f "$pictures/$name.png" ] || fail "no picture $name.png"
