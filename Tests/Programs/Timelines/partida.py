@@ -98,8 +98,7 @@ class Timeline:
         self.hold("W", ahead, gap=90)
 
 
-def main():
-    t = Timeline()
+def new_game(t):
     # The menu takes keys a second after it is made: New game, down past level (Cadete), rigor and
     # guide, Begin.
     t.frame = 70
@@ -107,7 +106,9 @@ def main():
         t.tap(key, 6)
     t.tap("Enter", 56)
 
-    # Chapter 12. The visor; the mast turned right and back while REVU drives to the antenna site
+
+def chapter12(t):
+    # The visor; the mast turned right and back while REVU drives to the antenna site
     # (the look-and-drive step on the way, then the kit delivered within 5 m of the site).
     t.tap("E", 10)
     t.mouse(40, 12)
@@ -179,7 +180,9 @@ def main():
     t.picture("c12_transicion")
     t.tap("Enter", 290)
 
-    # Chapter 24. The crew member turns to the habitat board on the north wall, walks up and reads it.
+
+def chapter24(t):
+    # The crew member turns to the habitat board on the north wall, walks up and reads it.
     t.look(-90)
     t.frame += 50
     t.hold("W", 90, gap=60)
@@ -198,14 +201,25 @@ def main():
     t.tap("Enter", 60)
     t.picture("c24_fin")
 
+
+def write(t, name, description, seed=12):
     t.events.sort(key=lambda e: e["cuadro"])
-    lines = ['{"descripcion": "La partida por teclas hasta donde llega hoy: el menu, el capitulo 12 entero, el '
-             'tablero y el microscopio del capitulo 24 (semilla 12, nivel Cadete). Generado por partida.py.",',
-             ' "semilla": 12,', ' "eventos": [']
+    lines = ['{"descripcion": ' + json.dumps(description, ensure_ascii=False) + ',',
+             ' "semilla": %d,' % seed, ' "eventos": [']
     lines.append(",\n".join("  " + json.dumps(e, ensure_ascii=False) for e in t.events))
     lines.append(" ]}")
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "partida.json"), "w") as out:
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name), "w") as out:
         out.write("\n".join(lines) + "\n")
+
+
+def main():
+    t = Timeline()
+    new_game(t)
+    chapter12(t)
+    chapter24(t)
+    write(t, "partida.json", "La partida por teclas hasta donde llega hoy: el menu, el capitulo 12 entero, el "
+                             "tablero y el microscopio del capitulo 24 (semilla 12, nivel Cadete). Generado por "
+                             "partida.py.")
 
 
 if __name__ == "__main__":
