@@ -318,7 +318,12 @@ protected:
     static constexpr float FrameSeconds = 0.25f;
 
     AVlHudTestController* Player() const { return Cast<AVlHudTestController>(Host.GetWorld()->GetFirstPlayerController()); }
-    AVlHUD* Hud() const { return Player() != nullptr ? Cast<AVlHUD>(Player()->GetHUD()) : nullptr; }
+    // The display of whichever controller the map made, the game's own included.
+    AVlHUD* Hud() const
+    {
+        const APlayerController* Controller = World() != nullptr ? World()->GetFirstPlayerController() : nullptr;
+        return Controller != nullptr ? Cast<AVlHUD>(Controller->GetHUD()) : nullptr;
+    }
     UWorld* World() const { return Host.GetWorld(); }
     template <typename T>
     T* Service() const
@@ -369,4 +374,23 @@ protected:
     FVlViewportClient Client;
     FVlUiFrameHooks Interface;
     FWorldHost Host{Game.get()};
+};
+
+// A display fixture moved to the map with the game's own controller, for what the display reads of
+// it (focus, aiming).
+template <typename Fixture>
+class VlWithGameController : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ASSERT_TRUE(this->Host.Browse("/Game/Maps/L_ConMando"));
+        ASSERT_NE(GameController(), nullptr);
+    }
+    AVlPlayerController* GameController() const
+    {
+        return Cast<AVlPlayerController>(this->World()->GetFirstPlayerController());
+    }
+    AVlHUD* GameHud() const { return Cast<AVlHUD>(GameController()->GetHUD()); }
 };
