@@ -2,8 +2,9 @@
 # A play in a real window on a virtual display, recorded, then the recording played headless. The
 # keys and the mouse come from outside the program (xdotool; the X server delivers them as it does a
 # player's), each once the log shows the game ready for it, never after a wait on the clock: the
-# menu to a new game, the visor, REVU driven while the mast turns. The replay must take the game
-# through the same steps, line for line of the log. In a project folder that shares the content.
+# menu to a new game, the visor, REVU driven while the mast turns in a window made smaller. The
+# replay must take the game through the same steps, line for line of the log. In a project folder
+# that shares the content.
 #   window_record_run.sh PROGRAM SOURCE_DIR
 set -uo pipefail
 . "$(dirname "$0")/temp_project.sh"
@@ -30,7 +31,8 @@ play() { # PROGRAM PROJECT FRAMES
     # The visor takes E once the chapter's opening lets keys through: E until the next step.
     while kill -0 "$game" 2>/dev/null && ! grep -qF "entra en c12_02_mirar" "$log"; do xdotool key e; done
     upto "entra en c12_02_mirar" || return
-    xdotool keydown w
+    # The player makes the window smaller while driving: the interface is laid out anew for it.
+    xdotool search --name Vantorell windowsize 1280 720 keydown w
     for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove_relative -- 40 0; done
     upto "REVU: acuse de tarea" && xdotool keyup w
   }
@@ -43,6 +45,7 @@ status=$?
 grep -qF "Vantorell: con ventana, $frames fotogramas" "$log" || fail "the window run did not run its frames"
 grep -qF "Narrativa: cap12 entra en c12_02_mirar" "$log" || fail "the keys did not take the game to the drive"
 grep -qF '"pulsar":"W"' "$project/ventana.json" || fail "the drive was not recorded"
+grep -qF '"ventana":[1280,720]' "$project/ventana.json" || fail "the window's new size was not recorded"
 
 # The game's own steps, without the times of the lines.
 steps() { sed -n 's/^\[[^]]*\] LogVantorell: //p' "$1" | grep -E '^(Warning: )?(Menu|Narrativa|Capitulo|REVU|Flujo):'; }
