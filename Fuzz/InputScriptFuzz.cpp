@@ -1,6 +1,6 @@
 // An input timeline: any text reads without fault; a timeline that reads holds events in frame
-// order, within bounds, with keys the game knows and picture names safe as file names, and plays
-// into an input queue without fault.
+// order, within bounds, with keys the game knows and picture names safe as file names, written out
+// reads back the same, and plays into an input queue without fault.
 
 #include "Platform/Input/InputEventQueue.h"
 #include "Platform/Input/InputScript.h"
@@ -37,6 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         default:
             break;
         }
+    }
+    // Written as a recording writes it, it reads back event for event.
+    const FVlInputScriptRead Again = VlInputScript::Read(VlInputScript::Write(Script, "informe"));
+    VlFuzz::Check(Again.IsValid(), "a written timeline reads");
+    VlFuzz::Check(Again.Script.Seed == Script.Seed && Again.Script.LastFrame == Script.LastFrame &&
+                      Again.Script.Events.size() == Script.Events.size(),
+                  "a written timeline keeps its seed and events");
+    for (size_t Index = 0; Again.IsValid() && Index < Script.Events.size(); ++Index)
+    {
+        const FVlInputScriptEvent& A = Script.Events[Index];
+        const FVlInputScriptEvent& B = Again.Script.Events[Index];
+        VlFuzz::Check(A.Frame == B.Frame && A.Action == B.Action && A.Key == B.Key && A.Value == B.Value &&
+                          A.Text == B.Text && A.bFocused == B.bFocused,
+                      "a written event reads back the same");
     }
     // The first frames played, as the program plays them.
     FVlInputEventQueue Queue;

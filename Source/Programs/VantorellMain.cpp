@@ -2,11 +2,12 @@
 // menu unless the first argument names one), runs the frame loop and shuts everything down in
 // order. With a display it opens the game's window and runs in real time until it is closed or the
 // game asks to exit; without one, or with "-headless", it draws offscreen with a fixed frame time
-// (a window playing an input timeline keeps the fixed frame time as well).
+// (a window playing an input timeline, or recording one, keeps the fixed frame time as well).
 // "-frames=N" ends the run after N frames; a run without a window and without it ends after a few,
 // unless it films a shot list ("VlRodaje="), which ends when the list is done, or plays an input
 // timeline ("VlEntrada="), which ends after its last event. A timeline that cannot be read ends the
-// run before the first map opens, with exit status 1.
+// run before the first map opens, with exit status 1; so does a recording ("VlGrabar=") whose file
+// cannot be written, and a recording that could not be written at the end gives exit status 1.
 // A headless run draws only the frames something asks for (a screenshot, a filmed frame) unless
 // "-render=all" is given; its frame loop and world run every frame all the same.
 // Options it does not know are left to the game that reads them.
@@ -25,6 +26,7 @@
 #include "Vantorell/Core/VlGameClasses.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlGameServices.h"
+#include "Vantorell/Core/VlInputRecording.h"
 #include "Vantorell/Core/VlInputTimeline.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlStartOptions.h"
@@ -70,8 +72,11 @@ int main(int argc, char** argv)
         ViewportOptions.bDrawOnlyAskedFrames = ViewportOptions.Kind != EVlViewportKind::Window && RenderMode != "all";
         const bool bWindow = Viewport.Open(Loop, ViewportOptions) == EVlViewportKind::Window;
         // A timeline's input is placed by frame, so it keeps the fixed frame time in a window too:
-        // the same timeline then plays the same game however fast the machine draws.
-        if (!bWindow || VlGameOptions::HasValue(FCommandLine::Get(), VlGameOptions::InputScript))
+        // the same timeline then plays the same game however fast the machine draws. A recording
+        // keeps it for the same reason: its input is kept by frame, and a frame of the recorded run
+        // is then a frame of the replay (a recorded real frame time would have to be replayed too).
+        if (!bWindow || VlGameOptions::HasValue(FCommandLine::Get(), VlGameOptions::InputScript) ||
+            VlGameOptions::HasValue(FCommandLine::Get(), VlGameOptions::RecordInput))
         {
             Loop.SetFixedDeltaSeconds(HeadlessFrameSeconds);
         }
@@ -86,7 +91,9 @@ int main(int argc, char** argv)
         FVlWorldPicture Picture;
         Picture.Attach(Viewport.GetViewport(), [&Host] { return Host.GetWorld(); });
         FVlInputTimeline Timeline;
-        if (!Timeline.Start(FCommandLine::Get(), Viewport, Loop))
+        FVlInputRecording Recording;
+        if (!Timeline.Start(FCommandLine::Get(), Viewport, Loop) ||
+            !Recording.Start(FCommandLine::Get(), Viewport, Loop, Timeline))
         {
             ExitCode = 1;
         }
@@ -103,6 +110,11 @@ int main(int argc, char** argv)
         else
         {
             UE_LOG(LogVantorell, Error, "Vantorell: no se pudo abrir el mapa %s", FirstMap.c_str());
+            ExitCode = 1;
+        }
+        // Written before the game is taken down, so a fault there cannot lose the recording.
+        if (!Recording.Stop())
+        {
             ExitCode = 1;
         }
         Timeline.Stop();

@@ -42,6 +42,59 @@ const FActionName* FindAction(std::string_view Member)
     return nullptr;
 }
 
+const char* MemberOf(EVlInputScriptAction Action)
+{
+    for (const FActionName& Name : ActionNames)
+    {
+        if (Name.Action == Action)
+        {
+            return Name.Member;
+        }
+    }
+    return "";
+}
+
+FValue Pair(const FVector2D& Value)
+{
+    return FValue::array({Value.X, Value.Y});
+}
+
+FValue ActionValue(const FVlInputScriptEvent& Event)
+{
+    switch (Event.Action)
+    {
+    case EVlInputScriptAction::Tap:
+    case EVlInputScriptAction::Press:
+    case EVlInputScriptAction::Release:
+    case EVlInputScriptAction::Repeat:
+    case EVlInputScriptAction::Axis:
+        return Event.Key.ToString();
+    case EVlInputScriptAction::MouseMove:
+    case EVlInputScriptAction::Cursor:
+        return Pair(Event.Value);
+    case EVlInputScriptAction::Wheel:
+        return Event.Value.X;
+    case EVlInputScriptAction::Text:
+    case EVlInputScriptAction::Screenshot:
+        return Event.Text;
+    case EVlInputScriptAction::Focus:
+        return Event.bFocused;
+    }
+    return nullptr;
+}
+
+FValue EventValue(const FVlInputScriptEvent& Event)
+{
+    FValue Object = FValue::object();
+    Object[FrameMember] = Event.Frame;
+    Object[MemberOf(Event.Action)] = ActionValue(Event);
+    if (Event.Action == EVlInputScriptAction::Axis)
+    {
+        Object[AxisValueMember] = Event.Key.IsAxis2D() ? Pair(Event.Value) : FValue(Event.Value.X);
+    }
+    return Object;
+}
+
 // A JSON number (not a text holding one) that is finite.
 std::optional<double> StrictNumber(const FValue& Value)
 {
@@ -299,6 +352,25 @@ FVlInputScriptRead VlInputScript::Read(std::string_view Text)
     std::stable_sort(Script.Events.begin(), Script.Events.end(),
                      [](const FVlInputScriptEvent& A, const FVlInputScriptEvent& B) { return A.Frame < B.Frame; });
     return Result;
+}
+
+std::string VlInputScript::Write(const FVlInputScript& Script, std::string_view Description)
+{
+    std::string Text = "{";
+    if (!Description.empty())
+    {
+        Text += "\"descripcion\": " + VlJson::Write(FValue(std::string(Description))) + ",\n ";
+    }
+    Text += VlString::Printf("\"semilla\": %u,\n \"eventos\": [", static_cast<unsigned>(Script.Seed));
+    const char* Separator = "\n  ";
+    for (const FVlInputScriptEvent& Event : Script.Events)
+    {
+        Text += Separator;
+        Text += VlJson::Write(EventValue(Event));
+        Separator = ",\n  ";
+    }
+    Text += Script.Events.empty() ? "]}\n" : "\n ]}\n";
+    return Text;
 }
 
 void VlInputScript::Play(const FVlInputScript& Script, FVlScriptedInput& Driver, uint64_t FirstFrame,

@@ -90,6 +90,11 @@ inline constexpr size_t MaxPictureNameBytes = 64;
 
 FVlInputScriptRead Read(std::string_view Text);
 
+// The timeline as JSON text that Read reads back to the same script: the description (left out
+// when empty), the seed, then one event a line in the script's order. Events must be ones Read
+// accepts; FVlInputRecorder makes only such events.
+std::string Write(const FVlInputScript& Script, std::string_view Description);
+
 // The picture names a timeline may give: letters, digits, "_" and "-", so a name is safe as a file name.
 bool IsPictureName(std::string_view Name);
 

@@ -5,6 +5,7 @@
 #include "Platform/UI/SlateApplication.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -55,6 +56,34 @@ bool PassesThrough(const FKey& Key)
            Key == EKeys::F1 || Key == EKeys::F2 || Key == EKeys::F3 || Key == EKeys::F4 || Key == EKeys::F5 ||
            Key == EKeys::F6 || Key == EKeys::F7 || Key == EKeys::F8 || Key == EKeys::F9 || Key == EKeys::F10 ||
            Key == EKeys::F11 || Key == EKeys::F12;
+}
+
+bool IsEditingKey(const FKey& Key)
+{
+    return Key == EKeys::Enter || Key == EKeys::BackSpace || Key == EKeys::Delete || Key == EKeys::Left ||
+           Key == EKeys::Right || Key == EKeys::Home || Key == EKeys::End;
+}
+
+// What a key types without modifiers; empty for a key that types nothing.
+std::string_view CharacterOf(const FKey& Key)
+{
+    static constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz";
+    static constexpr std::string_view Digits = "0123456789";
+    const std::string& Name = Key.ToString();
+    if (Name.size() == 1 && Name[0] >= 'A' && Name[0] <= 'Z')
+    {
+        return Letters.substr(static_cast<size_t>(Name[0] - 'A'), 1);
+    }
+    static const FKey DigitKeys[] = {EKeys::Zero, EKeys::One, EKeys::Two, EKeys::Three, EKeys::Four,
+                                     EKeys::Five, EKeys::Six, EKeys::Seven, EKeys::Eight, EKeys::Nine};
+    for (size_t I = 0; I < std::size(DigitKeys); ++I)
+    {
+        if (Key == DigitKeys[I])
+        {
+            return Digits.substr(I, 1);
+        }
+    }
+    return Key == EKeys::SpaceBar ? std::string_view(" ") : std::string_view();
 }
 } // namespace
 
@@ -130,6 +159,12 @@ FReply SEditableText::OnKeyDown(const FGeometry&, const FKeyEvent& KeyEvent)
     {
         return FReply::Unhandled();
     }
+    if (TextFilter.IsBound() && !IsEditingKey(Key))
+    {
+        // Its character event follows; the key stays here only when that character will.
+        const std::string_view Typed = CharacterOf(Key);
+        return !Typed.empty() && Allows(WithInserted(Typed)) ? FReply::Handled() : FReply::Unhandled();
+    }
     if (Key == EKeys::Enter)
     {
         if (!KeyEvent.bIsRepeat)
@@ -142,14 +177,24 @@ FReply SEditableText::OnKeyDown(const FGeometry&, const FKeyEvent& KeyEvent)
     if (Key == EKeys::BackSpace && Caret > 0)
     {
         const size_t From = PreviousBoundary(EditText, Caret);
-        EditText.erase(From, Caret - From);
-        Caret = From;
-        Edited();
+        std::string Candidate = EditText;
+        Candidate.erase(From, Caret - From);
+        if (Allows(Candidate))
+        {
+            EditText = std::move(Candidate);
+            Caret = From;
+            Edited();
+        }
     }
     else if (Key == EKeys::Delete && Caret < EditText.size())
     {
-        EditText.erase(Caret, NextBoundary(EditText, Caret) - Caret);
-        Edited();
+        std::string Candidate = EditText;
+        Candidate.erase(Caret, NextBoundary(EditText, Caret) - Caret);
+        if (Allows(Candidate))
+        {
+            EditText = std::move(Candidate);
+            Edited();
+        }
     }
     else if (Key == EKeys::Left)
     {
@@ -194,10 +239,27 @@ FReply SEditableText::OnKeyChar(const FGeometry&, const FCharacterEvent& Charact
     {
         return FReply::Handled();
     }
-    EditText.insert(Caret, Typed);
+    std::string Candidate = WithInserted(Typed);
+    if (!Allows(Candidate))
+    {
+        return FReply::Unhandled();
+    }
+    EditText = std::move(Candidate);
     Caret += Typed.size();
     Edited();
     return FReply::Handled();
+}
+
+bool SEditableText::Allows(std::string_view Candidate) const
+{
+    return !TextFilter.IsBound() || TextFilter.Execute(Candidate);
+}
+
+std::string SEditableText::WithInserted(std::string_view Typed) const
+{
+    std::string Candidate = EditText;
+    Candidate.insert(Caret, Typed);
+    return Candidate;
 }
 
 size_t SEditableText::CaretFromX(double LocalX) const

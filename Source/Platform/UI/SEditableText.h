@@ -9,6 +9,10 @@
 // While focused it also swallows the key presses that typed its characters (letters, digits...),
 // so typing a "W" into a field never drives the rover. Escape, Tab, Up and Down and the pad's
 // keys go on, so the interface can still close the panel or move between fields.
+//
+// A field with a text filter holds only texts the filter accepts: an edit that would make another
+// is refused, and then the key that typed it goes on too, as does every key that neither edits nor
+// types (a number field lets "H" reach the game and keeps the digits).
 
 #include "Platform/Core/Delegates.h"
 #include "Platform/Core/Text.h"
@@ -16,6 +20,7 @@
 #include "Platform/UI/SLeafWidget.h"
 
 #include <string>
+#include <string_view>
 
 namespace ETextCommit
 {
@@ -30,6 +35,8 @@ enum Type : uint8_t
 
 using FOnTextChanged = TDelegate<void(const FText&)>;
 using FOnTextCommitted = TDelegate<void(const FText&, ETextCommit::Type)>;
+// Whether the field may hold this text (UTF-8).
+using FOnIsTextAllowed = TDelegate<bool(std::string_view)>;
 
 class SEditableText : public SLeafWidget
 {
@@ -46,6 +53,8 @@ public:
     void SetClearKeyboardFocusOnCommit(bool bClear) { bClearFocusOnCommit = bClear; }
     void SetOnTextChanged(FOnTextChanged Delegate) { OnTextChanged = std::move(Delegate); }
     void SetOnTextCommitted(FOnTextCommitted Delegate) { OnTextCommitted = std::move(Delegate); }
+    // Asked before every edit by the player; unbound, any one-line text is allowed.
+    void SetTextFilter(FOnIsTextAllowed Filter) { TextFilter = std::move(Filter); }
 
     // Byte offset of the caret in the edit copy, always on a character boundary.
     size_t GetCaretPosition() const { return Caret; }
@@ -70,6 +79,9 @@ private:
     void Commit(ETextCommit::Type Kind);
     // The caret position nearest to LocalX pixels from the left edge.
     size_t CaretFromX(double LocalX) const;
+    bool Allows(std::string_view Candidate) const;
+    // The edit copy with Typed inserted at the caret.
+    std::string WithInserted(std::string_view Typed) const;
 
     TAttribute<FText> Text;
     TAttribute<FText> HintText;
@@ -78,6 +90,7 @@ private:
     bool bClearFocusOnCommit = false;
     FOnTextChanged OnTextChanged;
     FOnTextCommitted OnTextCommitted;
+    FOnIsTextAllowed TextFilter;
 
     bool bEditing = false;
     // Set while dropping focus after an Enter commit, so losing it commits nothing more.

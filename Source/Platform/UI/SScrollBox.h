@@ -33,6 +33,8 @@ public:
     void SetScrollOffset(float Offset);
     // The largest offset of the last layout; 0 when everything fits.
     float GetScrollOffsetOfEnd() const;
+    // The height of the window onto the children at the last layout; 0 before one.
+    float GetViewHeight() const { return LastViewHeight; }
     void ScrollToStart() { SetScrollOffset(0.0f); }
     void ScrollToEnd() { SetScrollOffset(GetScrollOffsetOfEnd()); }
     // Pixels one wheel notch scrolls.

@@ -33,6 +33,8 @@ inline constexpr std::string_view Cap12MapOverride = "VlMapaCap12=";
 inline constexpr std::string_view Cap24MapOverride = "VlMapaCap24=";
 // An input timeline to play (a file inside the project folder, or a path of the user's own).
 inline constexpr std::string_view InputScript = "VlEntrada=";
+// The file to record the player's input to, as an input timeline (the same rules for the path).
+inline constexpr std::string_view RecordInput = "VlGrabar=";
 
 // Command-line switches, given as "-VlMarcaIA" or bare ("VlMarcaIA"); see HasSwitch.
 inline constexpr std::string_view AutoCards = "VlAutoTarjetas";

@@ -3,7 +3,6 @@
 #include "Platform/Core/FrameLoop.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/MathUtil.h"
-#include "Platform/Core/PlatformTime.h"
 #include "Platform/Files/FileHelper.h"
 #include "Platform/Files/FileManager.h"
 #include "Platform/Files/Paths.h"
@@ -11,12 +10,6 @@
 #include "Platform/Render/ViewportClient.h"
 #include "Vantorell/Core/VlGameOptions.h"
 #include "Vantorell/Core/VlLog.h"
-
-namespace
-{
-// Where the platform clock stands at the timeline's first frame: any positive reading does.
-constexpr double PinnedClockStart = 1000.0;
-} // namespace
 
 FVlInputTimeline::~FVlInputTimeline()
 {
@@ -36,7 +29,7 @@ std::string FVlInputTimeline::ResolvePath(std::string_view Value)
     return bInside ? Path : std::string();
 }
 
-bool FVlInputTimeline::Start(std::string_view CommandLine, FVlViewportClient& Client, FFrameLoop& InLoop)
+bool FVlInputTimeline::Start(std::string_view CommandLine, FVlViewportClient& Client, FFrameLoop& Loop)
 {
     Stop();
     if (!VlGameOptions::HasValue(CommandLine, VlGameOptions::InputScript))
@@ -63,23 +56,23 @@ bool FVlInputTimeline::Start(std::string_view CommandLine, FVlViewportClient& Cl
         return false;
     }
     Script = std::move(Read.Script);
+    PlayingPath = Path;
     FMath::SRand(Script->Seed);
 
     const std::string PictureFolder =
         FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectSavedDir(), "Screenshots", "Entrada"));
-    VlInputScript::Play(*Script, Client.GetScript(), InLoop.GetFrameCount(), [PictureFolder](const std::string& Name) {
+    VlInputScript::Play(*Script, Client.GetScript(), Loop.GetFrameCount(), [this, PictureFolder](const std::string& Name) {
         FFileManager::MakeDirectory(PictureFolder);
         FScreenshotRequest::RequestScreenshot(FPaths::Combine(PictureFolder, Name + ".png"), true);
+        if (PictureListener)
+        {
+            PictureListener(Name);
+        }
     });
-    if (InLoop.IsFixedStep())
+    if (Loop.IsFixedStep())
     {
         // Pinned now, before the first map makes its menu: the menu notes when it was made.
-        Loop = &InLoop;
-        const double StartElapsed = InLoop.GetElapsedSeconds();
-        FPlatformTime::SetManualSeconds(PinnedClockStart);
-        ClockHook = InLoop.AddStageCallback(EVlFrameStage::Input, [this, StartElapsed](float) {
-            FPlatformTime::SetManualSeconds(PinnedClockStart + Loop->GetElapsedSeconds() - StartElapsed);
-        });
+        Clock.Pin(Loop);
     }
     UE_LOG(LogVantorell, Display, "Entrada: %zu eventos de %s, hasta el cuadro %llu", Script->Events.size(),
            Path.c_str(), static_cast<unsigned long long>(Script->LastFrame));
@@ -88,11 +81,7 @@ bool FVlInputTimeline::Start(std::string_view CommandLine, FVlViewportClient& Cl
 
 void FVlInputTimeline::Stop()
 {
-    if (Loop != nullptr)
-    {
-        Loop->RemoveStageCallback(ClockHook);
-        FPlatformTime::ClearManualSeconds();
-        Loop = nullptr;
-    }
+    Clock.Release();
     Script.reset();
+    PlayingPath.clear();
 }

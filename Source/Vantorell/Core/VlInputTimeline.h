@@ -13,10 +13,11 @@
 //   if (!Timeline.Start(FCommandLine::Get(), Client, Loop)) return 1;   // logged
 //   ... run ...; Timeline.Stop();
 
-#include "Platform/Core/Delegates.h"
 #include "Platform/Input/InputScript.h"
+#include "Vantorell/Core/VlFrameClock.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ public:
     void Stop();
 
     bool IsPlaying() const { return Script.has_value(); }
+    // The file being played and its seed; empty and 0 when none plays.
+    const std::string& GetPath() const { return PlayingPath; }
+    uint32_t GetSeed() const { return Script ? Script->Seed : 0; }
+    // Told the name of each picture the timeline asks for, in the frame it is taken.
+    void SetPictureListener(std::function<void(const std::string& Name)> Listener) { PictureListener = std::move(Listener); }
     // Frames the run needs to play every event (the last event's frame, plus one).
     uint64_t GetFrameCount() const { return Script ? Script->LastFrame + 1 : 0; }
 
@@ -48,6 +54,7 @@ public:
 
 private:
     std::optional<FVlInputScript> Script;
-    FFrameLoop* Loop = nullptr;
-    FDelegateHandle ClockHook;
+    std::string PlayingPath;
+    std::function<void(const std::string& Name)> PictureListener;
+    FVlFrameClock Clock;
 };

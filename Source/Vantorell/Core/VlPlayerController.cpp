@@ -81,6 +81,7 @@ void DisplayShowNextHint(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Ke
 void DisplayToggleNotebook(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.ToggleNotebook(); }); }
 void DisplayToggleMailbox(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.ToggleMailbox(); }); }
 void DisplayNavigate(AHUD* Hud, const FVector2D& Value) { WithDisplay(Hud, [&Value](IVlHudKeys& Keys) { Keys.Navigate(Value); }); }
+void DisplayScrollPage(AHUD* Hud, float Value) { WithDisplay(Hud, [Value](IVlHudKeys& Keys) { Keys.ScrollPage(Value); }); }
 void DisplayAccept(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.Accept(); }); }
 void DisplayBack(AHUD* Hud) { WithDisplay(Hud, [](IVlHudKeys& Keys) { Keys.Back(); }); }
 
@@ -195,6 +196,7 @@ void AVlPlayerController::BuildInputAssets()
     ActionNavigate = MakeInputAction("IA_UI_Navegar", EType::Axis2D, true);
     ActionAccept = MakeInputAction("IA_UI_Aceptar", EType::Boolean, true);
     ActionCancel = MakeInputAction("IA_UI_Cancelar", EType::Boolean, true);
+    ActionPage = MakeInputAction("IA_UI_Pagina", EType::Axis1D, true);
 
     ContextGlobal = NewObject<UInputMappingContext>(this, FName("IMC_Global"));
     UInputMappingContext& Global = *ContextGlobal;
@@ -246,6 +248,11 @@ void AVlPlayerController::BuildInputAssets()
     MapKeyWithModifiers(Interface, ActionAccept.get(), EKeys::Gamepad_FaceButton_Bottom);
     MapKeyWithModifiers(Interface, ActionCancel.get(), EKeys::Escape);
     MapKeyWithModifiers(Interface, ActionCancel.get(), EKeys::Gamepad_FaceButton_Right);
+    // The arrows already move the selection, so what scrolls inside a panel pages with these.
+    MapKeyWithModifiers(Interface, ActionPage.get(), EKeys::PageUp);
+    MapKeyWithModifiers(Interface, ActionPage.get(), EKeys::PageDown, false, true);
+    MapKeyWithModifiers(Interface, ActionPage.get(), EKeys::Gamepad_LeftShoulder);
+    MapKeyWithModifiers(Interface, ActionPage.get(), EKeys::Gamepad_RightShoulder, false, true);
 }
 
 void AVlPlayerController::SetupInputComponent()
@@ -282,6 +289,7 @@ void AVlPlayerController::BindHandlers()
     Input->BindAction(ActionNavigate.get(), ETriggerEvent::Started, this, &AThis::HandleNavigateInput);
     Input->BindAction(ActionAccept.get(), ETriggerEvent::Started, this, &AThis::HandleAcceptKey);
     Input->BindAction(ActionCancel.get(), ETriggerEvent::Started, this, &AThis::HandleCancelKey);
+    Input->BindAction(ActionPage.get(), ETriggerEvent::Started, this, &AThis::HandlePageInput);
 }
 
 // ----- Life
@@ -836,6 +844,11 @@ void AVlPlayerController::HandleSkipKey()
 void AVlPlayerController::HandleNavigateInput(const FInputActionValue& Value)
 {
     DisplayNavigate(GetHUD(), AxisOf(Value));
+}
+
+void AVlPlayerController::HandlePageInput(const FInputActionValue& Value)
+{
+    DisplayScrollPage(GetHUD(), Value.Get<float>());
 }
 
 void AVlPlayerController::HandleAcceptKey()

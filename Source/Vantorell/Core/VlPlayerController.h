@@ -72,7 +72,8 @@ public:
 
     TUniqueObjectPtr<UInputMappingContext> ContextGlobal, ContextRevu, ContextCrew, ContextInterface;
     TUniqueObjectPtr<UInputAction> ActionMove, ActionLook, ActionLookStick, ActionInteract, ActionExterior, ActionHelp,
-        ActionNotebook, ActionMailbox, ActionPause, ActionSkip, ActionFine, ActionNavigate, ActionAccept, ActionCancel;
+        ActionNotebook, ActionMailbox, ActionPause, ActionSkip, ActionFine, ActionNavigate, ActionAccept, ActionCancel,
+        ActionPage;
 
     // ----- State others read
 
@@ -146,6 +147,7 @@ private:
     void HandleFinePressed() { bFineAim = true; }
     void HandleFineReleased() { bFineAim = false; }
     void HandleNavigateInput(const FInputActionValue& Value);
+    void HandlePageInput(const FInputActionValue& Value);
     void HandleAcceptKey();
     void HandleCancelKey();
 

@@ -1,5 +1,6 @@
 #include "Vantorell/UI/SVlChallengePanel.h"
 
+#include "Platform/Core/StringUtil.h"
 #include "Platform/UI/SBorder.h"
 #include "Platform/UI/SBox.h"
 #include "Platform/UI/SButton.h"
@@ -35,6 +36,8 @@ constexpr float PlotShrinkPerPixel = 0.35f;
 constexpr float PlotMinHeight = 120.0f;
 // Pixels kept free below the panel when it fills the window's height.
 constexpr float BottomMargin = 12.0f;
+// Pixels of the last view that a page of the notes keeps in sight.
+constexpr float NotesPageOverlap = 20.0f;
 // Thousandths of an em between the capitals of headings.
 constexpr int32_t HeadingSpacing = 180;
 
@@ -127,6 +130,16 @@ TAttribute<FText> BoundText(const TWeakObjectPtr<AVlHUD>& HUD, FText (SVlChallen
         const SVlChallengePanel* Panel = Owner != nullptr ? Owner->GetChallengePanel().get() : nullptr;
         return Panel != nullptr ? (Panel->*Read)() : FText();
     });
+}
+
+// What a number entry may hold while the player types: the start of a plain decimal (a sign,
+// digits, one decimal comma or point). Letters are refused, so the game's keys (H for a hint, P
+// for the pause) still work while the entry has the keyboard.
+bool CanGrowIntoNumber(std::string_view Text)
+{
+    std::string Number(Text);
+    std::replace(Number.begin(), Number.end(), ',', '.');
+    return VlString::IsPlainDecimal(Number + "0");
 }
 
 const FSlateBrush& RowBrush(bool bSelected)
@@ -324,7 +337,18 @@ void SVlChallengePanel::RebuildChallengePanel()
     Attempts->SetFont(VlStyle::GetFont("Light", 9));
     Attempts->SetColorAndOpacity(Dim);
     Attempts->SetText(BoundText(HUD, &SVlChallengePanel::GetAttemptsText));
-    Content->AddSlot().AutoHeight().Padding(FMargin(0, 10, 0, 0))[Attempts];
+    // The page keys, named beside the attempts while the notes need them, so the line's height
+    // never changes with it.
+    auto PageKeys = MakeChallengeText(LOCTEXT("NotesKeys", "Re Pág / Av Pág · desplazar"), VlStyle::GetFont("Light", 9), Dim, false);
+    PageKeys->SetVisibility(TAttribute<EVisibility>::Create([Weak = HUD]() {
+        const AVlHUD* Owner = Weak.Get();
+        const SVlChallengePanel* Panel = Owner != nullptr ? Owner->GetChallengePanel().get() : nullptr;
+        return Panel != nullptr && Panel->AreNotesScrollable() ? EVisibility::HitTestInvisible : EVisibility::Hidden;
+    }));
+    auto Footer = SNew<SHorizontalBox>();
+    Footer->AddSlot().FillWidth(1.0f)[Attempts];
+    Footer->AddSlot().AutoWidth().Padding(FMargin(12, 0, 0, 0))[PageKeys];
+    Content->AddSlot().AutoHeight().Padding(FMargin(0, 10, 0, 0))[Footer];
 
     if (!NumberEntries.empty() && Display->IsChallengePanelActive() && Display->ChallengeCursor == RowCount)
     {
@@ -481,6 +505,7 @@ std::shared_ptr<SEditableText> SVlChallengePanel::MakeNumberEntry(bool bSecond)
     Entry->SetFont(VlStyle::GetFont("Regular", 15));
     Entry->SetColorAndOpacity(TextColour);
     Entry->SetHintText(LOCTEXT("NumberHint", "tu respuesta"));
+    Entry->SetTextFilter(FOnIsTextAllowed::CreateLambda([](std::string_view Text) { return CanGrowIntoNumber(Text); }));
     Entry->SetText(TAttribute<FText>::Create([Weak, Target]() {
         AVlHUD* Owner = Weak.Get();
         return Owner != nullptr ? FText::FromString(Target(*Owner)) : FText();
@@ -663,6 +688,22 @@ bool SVlChallengePanel::IsEntryEnabled(int32_t Entry) const
         // The rows, the hint and the worked example.
         return Entry < GetEntryCount();
     }
+}
+
+void SVlChallengePanel::ScrollNotes(int32_t Pages)
+{
+    if (!AreNotesScrollable())
+    {
+        return;
+    }
+    const float Page = std::max(NotesBox->GetViewHeight() - NotesPageOverlap, NotesPageOverlap);
+    NotesBox->SetScrollOffset(std::clamp(NotesBox->GetScrollOffset() + static_cast<float>(Pages) * Page, 0.0f,
+                                         NotesBox->GetScrollOffsetOfEnd()));
+}
+
+bool SVlChallengePanel::AreNotesScrollable() const
+{
+    return NotesBox && NotesBox->GetScrollOffsetOfEnd() > 0.0f;
 }
 
 // ----- Keyboard focus

@@ -15,8 +15,9 @@
 // education service, so the panel keeps nothing but the count of its rows and the widgets it last
 // built. The display routes the accept, back and navigation keys; the panel's buttons take the
 // mouse, never the keyboard focus, which belongs to the number entry while the selection rests on
-// "Comprobar" (type, then Enter), so digits typed there never reach the game. Tab passes between
-// two number entries. Game thread only.
+// "Comprobar" (type, then Enter). The entry holds only what a number can (a sign, digits, one
+// decimal comma or point): digits typed there never reach the game, and every other key does (H
+// asks for a hint, P pauses). Tab passes between two number entries. Game thread only.
 
 #include "Platform/Core/Name.h"
 #include "Platform/Core/Object.h"
@@ -84,6 +85,12 @@ public:
     // panel takes keys, and takes it away otherwise; a click into an entry brings the selection to
     // "Comprobar". The display calls it once a frame.
     void KeepEntryFocus();
+
+    // Scrolls the notes (feedback, hints, help, worked example) by whole views, less a line so the
+    // reader keeps their place: positive Pages on towards the end. Nothing when they all show.
+    void ScrollNotes(int32_t Pages);
+    // Whether the notes are longer than the room they have, as last laid out.
+    bool AreNotesScrollable() const;
 
     // Room above the panel in a window WindowHeight pixels high; it shrinks with the visor.
     static float TopClearance(float WindowHeight);

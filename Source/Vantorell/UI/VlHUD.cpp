@@ -565,16 +565,8 @@ void AVlHUD::Navigate(const FVector2D& Value)
         break;
     }
     case EVlHudCard::Cuaderno:
-        if (Notebook)
-        {
-            Notebook->ScrollBy(static_cast<float>(Vertical) * ScrollStep);
-        }
-        break;
     case EVlHudCard::Final:
-        if (FinalBoard)
-        {
-            FinalBoard->ScrollBy(static_cast<float>(Vertical) * ScrollStep);
-        }
+        ScrollOpenBoard(static_cast<float>(Vertical) * ScrollStep);
         break;
     case EVlHudCard::Ninguna:
     {
@@ -606,6 +598,36 @@ void AVlHUD::Navigate(const FVector2D& Value)
     default:
         break;
     }
+}
+
+void AVlHUD::ScrollPage(float Value)
+{
+    // Forward, on towards the end, is down.
+    const int32_t Pages = -AxisStep(Value);
+    if (Pages == 0 || IsPauseMenuOpen())
+    {
+        return;
+    }
+    if (!ScrollOpenBoard(static_cast<float>(Pages) * PageStep) && Card == EVlHudCard::Ninguna && IsChallengePanelActive() &&
+        ChallengePanel)
+    {
+        ChallengePanel->ScrollNotes(Pages);
+    }
+}
+
+bool AVlHUD::ScrollOpenBoard(float Delta)
+{
+    if (Card == EVlHudCard::Cuaderno && Notebook)
+    {
+        Notebook->ScrollBy(Delta);
+        return true;
+    }
+    if (Card == EVlHudCard::Final && FinalBoard)
+    {
+        FinalBoard->ScrollBy(Delta);
+        return true;
+    }
+    return false;
 }
 
 bool AVlHUD::HandleInteractKey()

@@ -62,6 +62,8 @@ public:
     static constexpr float NavigateDeadZone = 0.5f;
     // Pixels the notebook and the final board scroll per navigation step.
     static constexpr float ScrollStep = 60.0f;
+    // Pixels they scroll per page key: most of what either shows at once.
+    static constexpr float PageStep = 5 * ScrollStep;
     // The close-up blends in over this long and back to the pawn over the other.
     static constexpr float ContemplationBlendInSeconds = 1.5f;
     static constexpr float ContemplationBlendOutSeconds = 1.0f;
@@ -232,6 +234,8 @@ public:
     void Accept() override;
     void Back() override;
     void Navigate(const FVector2D& Value) override;
+    // Pages the notebook, the final board or the challenge panel's notes.
+    void ScrollPage(float Value) override;
     bool HandleInteractKey() override;
     bool HandleSkipKey() override;
     void ToggleMailbox() override;
@@ -335,6 +339,8 @@ private:
     void RefreshNotebook();
     void RefreshFinalBoard();
     void RebuildStationPanel();
+    // Scrolls the notebook or the final board by Delta pixels when it is the open card; false otherwise.
+    bool ScrollOpenBoard(float Delta);
 
     std::shared_ptr<SOverlay> Overlay;
     std::shared_ptr<SVlHudCanvas> HudCanvas;

@@ -27,6 +27,9 @@ public:
     virtual void Back() = 0;
     // The navigation axis: X right, Y up; components within ±0.5 count as rest.
     virtual void Navigate(const FVector2D& Value) = 0;
+    // The page keys (Page Up and Page Down, the pad's shoulders): a positive value pages back
+    // towards the start of what scrolls, a negative one on towards its end.
+    virtual void ScrollPage(float Value) = 0;
     // True when the display used the key and the controller must not interact with the world.
     virtual bool HandleInteractKey() = 0;
     // True when the display used the key; otherwise the controller skips the playing line.

@@ -151,3 +151,40 @@ TEST_F(UiEditableText, HintShowsWhileEmptyAndTheCaretBlinksWhileFocused)
     EXPECT_TRUE(CaretShown()) << "typing shows the caret at once";
     EXPECT_TRUE(Elements.FindTexts("escribe").empty());
 }
+
+TEST_F(UiEditableText, AFilteredFieldKeepsOnlyWhatItAllowsAndLetsTheOtherKeysGoOn)
+{
+    // At most two digits.
+    Entry->SetTextFilter(FOnIsTextAllowed::CreateLambda([](std::string_view Text) {
+        return Text.size() <= 2 && Text.find_first_not_of("0123456789") == std::string_view::npos;
+    }));
+    struct FCase
+    {
+        FKey Key;
+        const char* Typed; // the character event that follows the press
+        bool bTakenByField;
+        const char* Holds;
+    };
+    const FCase Cases[] = {
+        {EKeys::Four, "4", true, "4"},
+        {EKeys::H, "h", false, "4"},            // types nothing the field allows: the key goes on
+        {EKeys::SpaceBar, " ", false, "4"},
+        {EKeys::PageDown, "", false, "4"},      // neither edits nor types
+        {EKeys::Two, "2", true, "42"},
+        {EKeys::Seven, "7", false, "42"},       // a third digit is refused
+        {EKeys::Left, "", true, "42"},
+        {EKeys::BackSpace, "", true, "2"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        EXPECT_EQ(Input.PressKey(Case.Key), Case.bTakenByField) << Case.Key.ToString();
+        if (*Case.Typed != '\0')
+        {
+            Input.TypeText(Case.Typed);
+        }
+        EXPECT_EQ(Entry->GetText().ToString(), Case.Holds) << Case.Key.ToString();
+    }
+    EXPECT_TRUE(Input.GameReceivedKeyDown(EKeys::H));
+    EXPECT_FALSE(Input.GameReceivedKeyDown(EKeys::Four));
+    EXPECT_EQ(Changes, (std::vector<std::string>{"4", "42", "2"}));
+}

@@ -12,6 +12,7 @@
 #include "Vantorell/UI/VlHudControls.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -25,6 +26,7 @@ public:
     bool bTakesKeys = false;
     std::vector<std::string> Calls;
     FVector2D LastNavigate;
+    float LastPage = 0.0f;
 
     void Accept() override { Calls.push_back("Accept"); }
     void Back() override { Calls.push_back("Back"); }
@@ -32,6 +34,11 @@ public:
     {
         Calls.push_back("Navigate");
         LastNavigate = Value;
+    }
+    void ScrollPage(float Value) override
+    {
+        Calls.push_back("Page");
+        LastPage = Value;
     }
     bool HandleInteractKey() override
     {
@@ -97,6 +104,13 @@ TEST_F(VlPlayerDisplayKeysTest, TheInterfaceKeysReachTheDisplay)
     EXPECT_EQ(Display->LastNavigate, FVector2D(0, 1));
     EXPECT_EQ(CallsOf(EKeys::Left), FCalls{"Navigate"});
     EXPECT_EQ(Display->LastNavigate, FVector2D(-1, 0));
+    // The page keys: back towards the start is positive.
+    for (const auto& [Key, Page] : {std::pair{EKeys::PageUp, 1.0f}, std::pair{EKeys::PageDown, -1.0f},
+                                    std::pair{EKeys::Gamepad_LeftShoulder, 1.0f}, std::pair{EKeys::Gamepad_RightShoulder, -1.0f}})
+    {
+        EXPECT_EQ(CallsOf(Key), FCalls{"Page"}) << Key.ToString();
+        EXPECT_EQ(Display->LastPage, Page) << Key.ToString();
+    }
     EXPECT_EQ(CallsOf(EKeys::N), FCalls{"Notebook"}) << "the global keys keep working";
 }
 

@@ -111,17 +111,6 @@ protected:
 
 const char* const ActionLabels[] = {"Comprobar", "Pista (H)", "Ejemplo resuelto", "Pedir ayuda"};
 
-// The start of a text, as the first line of it drawn wrapped shows it.
-std::string FirstWords(const std::string& Text, int32_t Count)
-{
-    size_t End = 0;
-    for (int32_t Word = 0; Word < Count && End != std::string::npos; ++Word)
-    {
-        End = Text.find(' ', End + 1);
-    }
-    return Text.substr(0, End);
-}
-
 // The texts, then the action buttons' labels (the worked example's reads "Ocultar ejemplo" while unfolded).
 std::vector<std::string> With(std::vector<std::string> Texts, bool bExampleShown = false)
 {
@@ -274,19 +263,7 @@ TEST_P(SVlChallengePanelShot, ALongCalibrationStillFitsAndShowsTheNewestNote)
 {
     // The tallest answer area with feedback, hints and the worked example below it: in a short
     // window the notes scroll, showing their end, and the buttons stay in view.
-    const FVlChallengeInstance Instance = Start("curva_calibracion", EVlAcademicLevel::Cadete);
-    for (int32_t Step = 0; Step < SVlChallengePanel::CalibrationSteps; ++Step)
-    {
-        SelectEntry(Step);
-        Tap(EKeys::Enter);
-    }
-    SelectAction(SVlChallengePanel::Check);
-    Type(WithComma(*Instance.TypicalWrongAnswers.Find("en_porcentaje")));
-    Tap(EKeys::Enter);
-    SelectAction(SVlChallengePanel::Hint);
-    Tap(EKeys::Enter, 2);
-    SelectAction(SVlChallengePanel::Example);
-    Tap(EKeys::Enter);
+    StartCalibrationWithNotes();
     const std::string LastStep = "3. " + FirstWords(Education()->GetActiveVariant().Steps.back().ToString(), 3);
     Shoot("reto_calibracion_notas", With({"Comprobar", LastStep}, true));
     const FSlateWindowElementList& List = Client.GetViewport().GetInterfaceElements();

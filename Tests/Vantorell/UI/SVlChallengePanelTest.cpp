@@ -14,6 +14,39 @@
 namespace
 {
 using SVlChallengePanelTest = VlChallengeGameTest;
+
+// The chapter map with the game's own controller, whose keys (H, P...) the entry must leave alone.
+class SVlChallengePanelWithGameKeys : public VlChallengeGameTest
+{
+protected:
+    void SetUp() override
+    {
+        VlChallengeGameTest::SetUp();
+        ASSERT_TRUE(Host.Browse("/Game/Maps/L_ConMando"));
+        ASSERT_NE(Cast<AVlPlayerController>(World()->GetFirstPlayerController()), nullptr);
+    }
+    // A key pressed on a keyboard: its press, then the character it types, then its release.
+    void Key(const FKey& Key, const std::string& Character)
+    {
+        Frame([Key, Character](FVlScriptedInput& S) {
+            S.PressKey(Key);
+            S.TypeText(Character);
+        });
+        Frame([Key](FVlScriptedInput& S) { S.ReleaseKey(Key); });
+    }
+    // Whether some of the text shows in the last frame, not scrolled out of its view.
+    bool InView(const std::string& Text)
+    {
+        for (const FSlateDrawElement* Drawn : Client.GetViewport().GetInterfaceElements().FindTexts(Text))
+        {
+            if (!Drawn->Rect.IntersectionWith(Drawn->ClipRect).IsEmpty())
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+};
 } // namespace
 
 
@@ -88,6 +121,95 @@ TEST_F(SVlChallengePanelTest, EnterInTheEntrySubmitsButMovingAwayOnlyKeepsTheTex
     Tap(EKeys::Up);
     Tap(EKeys::Enter);
     EXPECT_EQ(Education()->GetAttempts(), 1);
+}
+
+TEST_F(SVlChallengePanelWithGameKeys, TheNumberEntryTakesOnlyANumberAndLeavesTheGamesKeysToTheGame)
+{
+    Start("error_de_revu", EVlAcademicLevel::Cadete);
+    ASSERT_EQ(Hud()->ChallengeCursor, SVlChallengePanel::Check) << "the entry has the keyboard";
+    struct FCase
+    {
+        FKey Typing; // none for a character typed without a key of its own here
+        const char* Typed;
+        const char* Holds;
+    };
+    const FCase Cases[] = {
+        {FKey(), "-", "-"},
+        {EKeys::One, "1", "-1"},
+        {FKey(), "-", "-1"}, // a sign only leads
+        {FKey(), ",", "-1,"},
+        {FKey(), ".", "-1,"}, // one decimal mark
+        {EKeys::Five, "5", "-1,5"},
+        {EKeys::E, "e", "-1,5"}, // no exponent
+        {EKeys::SpaceBar, " ", "-1,5"},
+    };
+    for (const FCase& Case : Cases)
+    {
+        if (Case.Typing.IsValid())
+        {
+            Key(Case.Typing, Case.Typed);
+        }
+        else
+        {
+            Type(Case.Typed);
+        }
+        EXPECT_EQ(Hud()->ChallengeAnswerText, Case.Holds) << "after \"" << Case.Typed << "\"";
+    }
+
+    // H asks for a hint and P pauses, as they do away from the entry; neither is typed.
+    ASSERT_TRUE(Hud()->ChallengeHints.empty());
+    Key(EKeys::H, "h");
+    EXPECT_EQ(Hud()->ChallengeHints.size(), 1u);
+    EXPECT_EQ(Hud()->ChallengeAnswerText, "-1,5");
+    Key(EKeys::P, "p");
+    EXPECT_TRUE(Hud()->IsPauseMenuOpen());
+    EXPECT_EQ(Hud()->ChallengeAnswerText, "-1,5");
+    Key(EKeys::P, "p");
+    ASSERT_FALSE(Hud()->IsPauseMenuOpen());
+    Frame();
+
+    // Back in the entry, the digits still go in and Enter sends the number.
+    Key(EKeys::Two, "2");
+    EXPECT_EQ(Hud()->ChallengeAnswerText, "-1,52");
+    Tap(EKeys::Enter);
+    EXPECT_EQ(Education()->GetAttempts(), 1);
+}
+
+TEST_F(SVlChallengePanelWithGameKeys, ThePageKeysAndThePadsShouldersScrollNotesThatDoNotFit)
+{
+    const FVlChallengeInstance Instance = StartCalibrationWithNotes();
+    // Back on "Comprobar": the page keys must pass the number entry too.
+    SelectAction(SVlChallengePanel::Check);
+    Frame();
+    ASSERT_TRUE(Panel().AreNotesScrollable()) << "the notes fit; this window shows nothing of the fault";
+    const std::string Feedback = FirstWords(Hud()->ChallengeFeedback.ToString(), 3);
+    const std::string LastStep = "3. " + FirstWords(Education()->GetActiveVariant().Steps.back().ToString(), 3);
+    ASSERT_TRUE(InView(LastStep)) << "the newest note shows first";
+    ASSERT_FALSE(InView(Feedback));
+    EXPECT_TRUE(InView("Re Pág / Av Pág · desplazar")) << "the keys are named while the notes need them";
+
+    struct FCase
+    {
+        FKey Back; // towards the first note
+        FKey On;   // towards the last
+    };
+    for (const FCase& Case : {FCase{EKeys::PageUp, EKeys::PageDown},
+                              FCase{EKeys::Gamepad_LeftShoulder, EKeys::Gamepad_RightShoulder}})
+    {
+        for (int32_t Page = 0; Page < 10 && !InView(Feedback); ++Page)
+        {
+            Tap(Case.Back);
+        }
+        EXPECT_TRUE(InView(Feedback)) << Case.Back.ToString() << " never reaches the first note";
+        EXPECT_FALSE(InView(LastStep)) << Case.Back.ToString();
+        for (int32_t Page = 0; Page < 10 && !InView(LastStep); ++Page)
+        {
+            Tap(Case.On);
+        }
+        EXPECT_TRUE(InView(LastStep)) << Case.On.ToString() << " never reaches the last note";
+    }
+    EXPECT_EQ(Hud()->ChallengeCursor, Panel().GetRowCount() + SVlChallengePanel::Check) << "paging moves no selection";
+    EXPECT_EQ(Hud()->ChallengeAnswerText, WithComma(*Instance.TypicalWrongAnswers.Find("en_porcentaje")));
 }
 
 TEST_F(SVlChallengePanelTest, AClickIntoTheEntryBringsTheSelectionToCheck)
@@ -280,10 +402,15 @@ TEST_F(SVlChallengePanelTest, HintsAndTheWorkedExampleUnfoldInThePanel)
     ASSERT_TRUE(Hud()->bShowWorkedExample);
     const std::vector<std::string> Strings = ShownStrings();
     ASSERT_GE(Strings.size(), 6u);
-    const std::vector<std::string> Tail(Strings.end() - 6, Strings.end());
-    EXPECT_EQ(Tail, (std::vector<std::string>{"EJEMPLO RESUELTO · CUADERNO", Variant.WorkedExample.ToString(),
-                                              "1. " + Variant.Steps[0].ToString(), "2. " + Variant.Steps[1].ToString(),
-                                              "3. " + Variant.Steps[2].ToString(), "Intentos: 0 de 3 antes de pedir ayuda"}));
+    std::vector<std::string> Expected{"EJEMPLO RESUELTO · CUADERNO", Variant.WorkedExample.ToString(),
+                                      "1. " + Variant.Steps[0].ToString(), "2. " + Variant.Steps[1].ToString(),
+                                      "3. " + Variant.Steps[2].ToString(), "Intentos: 0 de 3 antes de pedir ayuda"};
+    if (Panel().AreNotesScrollable())
+    {
+        Expected.push_back("Re Pág / Av Pág · desplazar");
+    }
+    const std::vector<std::string> Tail(Strings.end() - static_cast<std::ptrdiff_t>(Expected.size()), Strings.end());
+    EXPECT_EQ(Tail, Expected);
     EXPECT_TRUE(Shows("Ocultar ejemplo"));
     Tap(EKeys::Enter);
     EXPECT_FALSE(Hud()->bShowWorkedExample);

@@ -68,6 +68,26 @@ protected:
         return Education()->GetActiveInstance();
     }
 
+    // The tallest answer area, the calibration, worked through and answered wrongly, then two hints
+    // and the worked example below it; the selection ends on the example.
+    FVlChallengeInstance StartCalibrationWithNotes()
+    {
+        const FVlChallengeInstance Instance = Start("curva_calibracion", EVlAcademicLevel::Cadete);
+        for (int32_t Step = 0; Step < SVlChallengePanel::CalibrationSteps; ++Step)
+        {
+            SelectEntry(Step);
+            Tap(EKeys::Enter);
+        }
+        SelectAction(SVlChallengePanel::Check);
+        Type(WithComma(*Instance.TypicalWrongAnswers.Find("en_porcentaje")));
+        Tap(EKeys::Enter);
+        SelectAction(SVlChallengePanel::Hint);
+        Tap(EKeys::Enter, 2);
+        SelectAction(SVlChallengePanel::Example);
+        Tap(EKeys::Enter);
+        return Instance;
+    }
+
     void Type(const std::string& Text)
     {
         Frame([Text](FVlScriptedInput& S) { S.TypeText(Text); });
@@ -170,6 +190,17 @@ protected:
         }
         ADD_FAILURE() << "no typical error " << ErrorId.ToString();
         return {};
+    }
+
+    // The start of a text, as the first line of it drawn wrapped shows it.
+    static std::string FirstWords(const std::string& Text, int32_t Count)
+    {
+        size_t End = 0;
+        for (int32_t Word = 0; Word < Count && End != std::string::npos; ++Word)
+        {
+            End = Text.find(' ', End + 1);
+        }
+        return Text.substr(0, End);
     }
 
     // A number as a player with a decimal comma types it.

@@ -318,7 +318,12 @@ protected:
     static constexpr float FrameSeconds = 0.25f;
 
     AVlHudTestController* Player() const { return Cast<AVlHudTestController>(Host.GetWorld()->GetFirstPlayerController()); }
-    AVlHUD* Hud() const { return Player() != nullptr ? Cast<AVlHUD>(Player()->GetHUD()) : nullptr; }
+    // The display of whichever controller the map made, the game's own included.
+    AVlHUD* Hud() const
+    {
+        const APlayerController* Controller = World() != nullptr ? World()->GetFirstPlayerController() : nullptr;
+        return Controller != nullptr ? Cast<AVlHUD>(Controller->GetHUD()) : nullptr;
+    }
     UWorld* World() const { return Host.GetWorld(); }
     template <typename T>
     T* Service() const
