@@ -4,6 +4,7 @@
 
 #include "Platform/Core/GameInstance.h"
 #include "Platform/Core/StringUtil.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
 #include "Vantorell/UI/SVlChallengePanel.h"
 #include "Platform/World/World.h"
@@ -118,7 +119,29 @@ FName AVlHUD::GetGoToStationId() const
 
 bool AVlHUD::IsChallengePanelActive() const
 {
-    return HasActiveChallenge() && GetActiveChallenge().ChallengeId != AimChallenge && GetGoToStationId().IsNone();
+    if (!HasActiveChallenge() || !GetGoToStationId().IsNone())
+    {
+        return false;
+    }
+    const FVlChallengeInstance Instance = GetActiveChallenge();
+    if (Instance.ChallengeId != AimChallenge)
+    {
+        return true;
+    }
+    // The antenna's challenge is worked with the dish first: the move keys aim it. Where it also
+    // asks for a calculation, the panel takes the keys once the dish holds its lock and the player
+    // has let go of it, so the number can be typed and checked; losing the lock gives the dish back.
+    if (Instance.Template == EVlChallengeTemplate::ApuntarAntena)
+    {
+        return false;
+    }
+    const AVlPlayerController* Player = Cast<AVlPlayerController>(GetOwningPlayerController());
+    if (Player != nullptr && Player->IsAiming())
+    {
+        return false;
+    }
+    TActorIterator<AVlBaseAntenna> Antenna(GetWorld());
+    return Antenna && Antenna->IsLocked();
 }
 
 bool AVlHUD::IsChallengePanelVisible() const

@@ -78,6 +78,10 @@ class Timeline:
             self.events.append({"cuadro": self.frame + steps * 2, "raton": [round(rest, 3), 0]})
         self.frame += steps * 2 + 10
 
+    def type(self, text, gap=4):
+        self.events.append({"cuadro": self.frame, "texto": text})
+        self.frame += gap
+
     def picture(self, name):
         self.events.append({"cuadro": self.frame, "captura": name})
 
@@ -98,43 +102,55 @@ class Timeline:
         self.hold("W", ahead, gap=90)
 
 
-def new_game(t):
-    # The menu takes keys a second after it is made: New game, down past level (Cadete), rigor and
-    # guide, Begin.
+# What the Imposible level poses at seed 12: the transmitter's power (W) and the Earth's distance
+# (millions of km) for the link budget, and the most frequent message type's probability.
+IMPOSIBLE_LINK = (150, 244)
+IMPOSIBLE_FREQUENT = 0.55
+
+
+def link_rate_kbps(power_w, distance_mkm):
+    """The data rate the link allows, worked as the challenge asks: X band at 8.4 GHz, a 1 m dish
+    (efficiency 0.6) to a 34 m one (0.69), 25 K of noise, less 2 dB of reserve and 3 dB of margin."""
+    wavelength = 299792458 / 8.4e9
+    gain = lambda diameter, efficiency: 10 * math.log10(efficiency * (math.pi * diameter / wavelength) ** 2)
+    loss = 20 * math.log10(4 * math.pi * distance_mkm * 1e9 / wavelength)
+    carrier_to_noise = (10 * math.log10(power_w) + gain(1, 0.6) - loss + gain(34, 0.69)
+                        - (-228.6 + 10 * math.log10(25)))
+    return 10 ** ((carrier_to_noise - 2 - 3) / 10) / 1000
+
+
+def entropy_bits(frequent):
+    """Shannon's entropy of four message types, one with probability frequent, three sharing the rest."""
+    rest = (1 - frequent) / 3
+    return -frequent * math.log2(frequent) - 3 * rest * math.log2(rest)
+
+
+def number(value):
+    return "%.3f" % value
+
+
+# Frames from the aiming challenge's answer, when the first message leaves, to the Earth's card
+# (the message's light time less the tasks' mission minutes, with a margin) and to the reply in the
+# mailbox (the light time back).
+EARTH_CARD_AFTER_ANSWER = 27357
+MAILBOX_AFTER_ANSWER = 77257
+
+LEVELS = ("Explorador", "Cadete", "Ingeniero", "Imposible")
+
+
+def new_game(t, level="Cadete"):
+    # The menu takes keys a second after it is made: New game; the level chooser steps one level
+    # up from Cadete at each press (and wraps); then down past level, rigor and guide to Begin.
     t.frame = 70
-    for key in ("Enter", "Down", "Down", "Down"):
+    t.tap("Enter", 6)
+    for _ in range((LEVELS.index(level) - 1) % len(LEVELS)):
+        t.tap("Enter", 6)
+    for key in ("Down", "Down", "Down"):
         t.tap(key, 6)
     t.tap("Enter", 56)
 
 
-def chapter12(t):
-    # The visor; the mast turned right and back while REVU drives to the antenna site
-    # (the look-and-drive step on the way, then the kit delivered within 5 m of the site).
-    t.tap("E", 10)
-    t.mouse(40, 12)
-    back = t.frame + 400
-    t.frame += 30
-    t.events += [{"cuadro": back + i * 5, "raton": [-40, 0]} for i in range(12)]
-    t.drive_to(3400, -1400, 370)
-    t.picture("c12_kit")
-    # Three scoops of ballast (each press starts one when the arm is free), the hoist held 5 s.
-    for _ in range(6):
-        t.tap("E", 240)
-    t.frame += 60
-    t.hold("E", 330, gap=70)
-    # Dawn and the contemplation, waited out.
-    t.frame += 1400
-    t.picture("c12_alba")
-    # Aiming: the dish from 270°/10° up to the Earth's elevation, then round to its azimuth; the
-    # link held locked answers the challenge.
-    t.tap("E", 10)
-    t.hold("W", round((25.783 - 10) / AIM_DEG_PER_S * 60), gap=12)
-    t.hold("D", round((360 + 87.851 - 270) / AIM_DEG_PER_S * 60), gap=16)
-    t.frame += 200
-    # Sending: the first press leaves aiming if it is still on, the second sends.
-    t.tap("E", 30)
-    t.tap("E", 760)
-    t.picture("c12_ordenar")
+def order_queue(t):
     # The outgoing queue by priority, then by minute: a card is picked up with Enter, moved with the
     # arrows and put down with Enter; then "Comprobar".
     shown = [("Personal", 6), ("Emergencia", 22), ("Ciencia", 37), ("Telemetria", 48), ("Personal", 54),
@@ -161,6 +177,54 @@ def chapter12(t):
         t.tap("Down")
         cursor += 1
     t.tap("Enter", 60)
+
+
+def chapter12(t, level="Cadete"):
+    # The visor; the mast turned right and back while REVU drives to the antenna site
+    # (the look-and-drive step on the way, then the kit delivered within 5 m of the site).
+    t.tap("E", 10)
+    t.mouse(40, 12)
+    back = t.frame + 400
+    t.frame += 30
+    t.events += [{"cuadro": back + i * 5, "raton": [-40, 0]} for i in range(12)]
+    t.drive_to(3400, -1400, 370)
+    t.picture("c12_kit")
+    # Three scoops of ballast (each press starts one when the arm is free), the hoist held 5 s.
+    for _ in range(6):
+        t.tap("E", 240)
+    t.frame += 60
+    t.hold("E", 330, gap=70)
+    # Dawn and the contemplation, waited out.
+    t.frame += 1400
+    t.picture("c12_alba")
+    # Aiming: the dish from 270°/10° up to the Earth's elevation, then round to its azimuth; at
+    # Cadete the link held locked answers the challenge.
+    t.tap("E", 10)
+    t.hold("W", round((25.783 - 10) / AIM_DEG_PER_S * 60), gap=12)
+    t.hold("D", round((360 + 87.851 - 270) / AIM_DEG_PER_S * 60), gap=16)
+    # The message leaves as the challenge is answered: at Cadete as soon as the lock has held.
+    answered = t.frame
+    t.frame += 200
+    if level == "Imposible":
+        # The link's budget is asked with the dish locked: leave aiming, type the rate, check it;
+        # then send.
+        t.picture("c12_presupuesto")
+        t.tap("E", 30)
+        t.type(number(link_rate_kbps(*IMPOSIBLE_LINK)), 20)
+        answered = t.frame
+        t.tap("Enter", 60)
+    else:
+        # Sending: the first press leaves aiming if it is still on, the second sends.
+        t.tap("E", 30)
+    t.tap("E", 760)
+    t.picture("c12_ordenar")
+    if level == "Imposible":
+        # The source's entropy, typed and checked.
+        t.frame += 10
+        t.type(number(entropy_bits(IMPOSIBLE_FREQUENT)), 20)
+        t.tap("Enter", 60)
+    else:
+        order_queue(t)
     # The three tasks while the signal travels, each held 2 s.
     for name, (tx, ty) in (("lente", (-1300, 700)), ("carga", (-1000, 1300)), ("sacos", (-1700, 1700))):
         t.drive_to(tx, ty, 350)
@@ -168,10 +232,10 @@ def chapter12(t):
         t.frame += 10
         t.hold("E", 150, gap=90)
     # The Earth's card comes once the message has arrived; the reply takes the light time back.
-    t.frame = 35100
+    t.frame = answered + EARTH_CARD_AFTER_ANSWER
     t.picture("c12_tierra")
     t.tap("Enter", 10)
-    t.frame = 85000
+    t.frame = answered + MAILBOX_AFTER_ANSWER
     t.tap("B", 30)
     t.picture("c12_buzon")
     t.tap("B", 300)
@@ -265,10 +329,12 @@ def answer(t, text):
     t.tap("Enter", 60)
 
 
-def chapter24(t, calibration="6.8", unit_error="0.3"):
+def chapter24(t, calibration="6.8", unit_error="0.3", midway=None):
     """Chapter 24 walked station by station to the final board and back to the menu. The two
-    answers are the ones the challenges ask for in this play at seed 12 and level Cadete: the
-    sample's concentration read off the electrode's line, in mg/g, and REVU's 3 mg/g as percent."""
+    answers are the ones the challenges ask for in this play at seed 12: the sample's concentration
+    read off the electrode's line, in mg/g, and REVU's error (at level Cadete its 3 mg/g as percent).
+    midway(t, crew), when given, runs once both trays are sown, before the power plan: a play that
+    leaves and comes back there puts the crew member (a Walker) where the game puts them again."""
     crew = Walker(t)
     # The habitat board on the north wall of the central module.
     crew.use("tablero", "c24_tablero")
@@ -311,8 +377,10 @@ def chapter24(t, calibration="6.8", unit_error="0.3"):
     # The radishes and the potatoes in the greenhouse.
     crew.use("rabano", "c24_rabano")
     t.tap("Enter", 60)
-    crew.use("papa")
+    crew.use("papa", "c24_papa")
     t.tap("Enter", 60)
+    if midway:
+        midway(t, crew)
     # The power plan at the bus panel.
     crew.use("buses", "c24_buses")
     # The seed heater (sixth row) from bus C, which the battery cuts at night, to bus A; the plan
@@ -358,6 +426,14 @@ def main():
     write(t, "partida.json", "La partida entera por teclas: el menu, el capitulo 12, el capitulo 24 estacion por "
                              "estacion hasta el tablero final y la vuelta al menu (semilla 12, nivel Cadete). "
                              "Generado por partida.py.")
+    impossible = Timeline()
+    new_game(impossible, "Imposible")
+    chapter12(impossible, "Imposible")
+    # The electrode at -55 °C and REVU's slope at the night's -50 °C, as the panel asks them here.
+    chapter24(impossible, calibration="7.62", unit_error="44.28")
+    write(impossible, "partida_imposible.json", "La misma partida al nivel Imposible: el presupuesto del enlace y la "
+                                                "entropia de los mensajes calculados y tecleados (semilla 12). "
+                                                "Generado por partida.py.")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "Platform/Core/StringUtil.h"
 #include "Platform/World/Pawn.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
+#include "Vantorell/Core/VlPlayerController.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/World/VlBaseAntenna.h"
 #include "Vantorell/Education/VlEducationSubsystem.h"
@@ -403,6 +404,38 @@ TEST_F(VlHud, AnswersThatNeedSomethingFirstSayWhat)
     Hud()->ChallengeAnswerText = "doce";
     EXPECT_FALSE(Hud()->PrecheckChallengeAnswer(Message)) << "then the number is checked";
     EXPECT_TRUE(Message.IsEmpty());
+}
+
+// The game's own controller, whose aiming decides where the keys go.
+using VlHudWithGameController = VlWithGameController<VlHud>;
+
+TEST_F(VlHudWithGameController, TheAntennasCalculationTakesTheKeysOnceTheDishHoldsItsLockAndIsLetGo)
+{
+    AVlBaseAntenna* Antenna = Spawn<AVlBaseAntenna>();
+    UVlCommsSubsystem* Comms = Service<UVlCommsSubsystem>();
+    Comms->SetAntennaInstalled(true);
+    const struct
+    {
+        EVlAcademicLevel Level;
+        bool bLocked;
+        bool bAiming;
+        bool bPanelTakesKeys;
+        const char* Why;
+    } Cases[] = {
+        {EVlAcademicLevel::Imposible, false, false, false, "the dish is aimed first"},
+        {EVlAcademicLevel::Imposible, true, true, false, "while aiming the move keys turn the dish"},
+        {EVlAcademicLevel::Imposible, true, false, true, "locked and let go: the number is typed"},
+        {EVlAcademicLevel::Ingeniero, true, false, true, "likewise for the light time"},
+        {EVlAcademicLevel::Cadete, true, false, false, "holding the lock is the answer"},
+    };
+    for (const auto& Case : Cases)
+    {
+        Start("apuntar_y_esperar", Case.Level);
+        Comms->SetHighGainLocked(Case.bLocked);
+        GameController()->SetAimAntenna(Case.bAiming ? Antenna : nullptr);
+        EXPECT_EQ(GameHud()->IsChallengePanelActive(), Case.bPanelTakesKeys) << Case.Why;
+        EXPECT_EQ(GameHud()->IsInterfaceModal(), Case.bPanelTakesKeys) << Case.Why;
+    }
 }
 
 TEST_F(VlHud, AChoiceIsSentAsPicked)

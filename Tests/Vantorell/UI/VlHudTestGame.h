@@ -375,3 +375,22 @@ protected:
     FVlUiFrameHooks Interface;
     FWorldHost Host{Game.get()};
 };
+
+// A display fixture moved to the map with the game's own controller, for what the display reads of
+// it (focus, aiming).
+template <typename Fixture>
+class VlWithGameController : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ASSERT_TRUE(this->Host.Browse("/Game/Maps/L_ConMando"));
+        ASSERT_NE(GameController(), nullptr);
+    }
+    AVlPlayerController* GameController() const
+    {
+        return Cast<AVlPlayerController>(this->World()->GetFirstPlayerController());
+    }
+    AVlHUD* GameHud() const { return Cast<AVlHUD>(GameController()->GetHUD()); }
+};

@@ -33,19 +33,7 @@ protected:
     }
 };
 
-// The map with the game's own controller, for what the visor reads of it (focus, aiming).
-class VlHudVisorWithGameController : public VlHudVisor
-{
-protected:
-    void SetUp() override
-    {
-        VlHudVisor::SetUp();
-        ASSERT_TRUE(Host.Browse("/Game/Maps/L_ConMando"));
-        ASSERT_NE(GameController(), nullptr);
-    }
-    AVlPlayerController* GameController() const { return Cast<AVlPlayerController>(World()->GetFirstPlayerController()); }
-    AVlHUD* GameHud() const { return Cast<AVlHUD>(GameController()->GetHUD()); }
-};
+using VlHudVisorWithGameController = VlWithGameController<VlHudVisor>;
 
 class VlHudVisorWithoutResources : public VlHudVisor
 {
