@@ -22,10 +22,23 @@ play() { # PROGRAM PROJECT FRAMES
   exec {feed}< <(tail -n +1 -F --pid="$game" "$log" 2>/dev/null)
   # Reads the log up to a line holding one of the texts (left in $line); false once the game has ended.
   upto() { while IFS= read -r line <&"$feed"; do for text; do [[ $line == *"$text"* ]] && return 0; done; done; return 1; }
+  # The same within SECONDS; false when the time is up or the game has ended.
+  within() {
+    local seconds=$1
+    shift
+    while IFS= read -r -t "$seconds" line <&"$feed"; do for text; do [[ $line == *"$text"* ]] && return 0; done; done
+    return 1
+  }
   keys() {
     upto "mapa /Game/Maps/L_Menu cargado" || return
-    # The menu ignores keys until it has settled: Enter, one at a time, until it takes one.
-    while xdotool key Return && upto "IGNORADA" "Menu: boton"; do [[ $line == *"Menu: boton"* ]] && break; done
+    # Without a window manager nothing gives the new window the keyboard: the player's click.
+    xdotool search --sync --name Vantorell windowfocus --sync
+    # The menu ignores keys until it has settled: Enter, one at a time, until it takes one. A key
+    # that reached no window says nothing, so it is sent again when the menu stays silent.
+    while kill -0 "$game" 2>/dev/null; do
+      xdotool key Return
+      within 5 "IGNORADA" "Menu: boton" && [[ $line == *"Menu: boton"* ]] && break
+    done
     xdotool key Down Down Down Return
     upto "entra en c12_01_visor" || return
     # The visor takes E once the chapter's opening lets keys through: E until the next step.
