@@ -27,6 +27,7 @@
 #include "Vantorell/Core/VlGameServices.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -265,6 +266,8 @@ void BM_FullFrame(benchmark::State& State, const char* Map)
     });
     Rig.Loop.RunFrames(10);
     FStageClock Stages(Rig);
+    FVlSceneRenderer* Renderer = Rig.Client.GetViewport().GetSceneRenderer();
+    const uint64_t RedrawsBefore = Renderer != nullptr ? Renderer->GetStillShadowRedraws() : 0;
     for (auto _ : State)
     {
         Player.At(Rig.Loop.GetFrameCount(), [](FVlScriptedInput& S) { S.MoveMouse(3.0, 0.0); });
@@ -276,6 +279,45 @@ void BM_FullFrame(benchmark::State& State, const char* Map)
         const std::string Name = FStageClock::Names[Stage];
         State.counters["ms_" + Name] = Stages.Milliseconds(Stage);
         State.counters["share_" + Name] = Total > 0.0 ? Stages.Milliseconds(Stage) / Total : 0.0;
+    }
+    if (Renderer == nullptr)
+    {
+        return;
+    }
+    // What the picture cost: redraws of the cached sun shadow per frame, what the camera drew, and
+    // a few more frames with every pass waited for and timed.
+    State.counters["shadow_redraws_per_frame"] =
+        static_cast<double>(Renderer->GetStillShadowRedraws() - RedrawsBefore) / static_cast<double>(State.iterations());
+    State.counters["batches"] = static_cast<double>(Renderer->GetVisibleBatchCount());
+    State.counters["instances"] = static_cast<double>(Renderer->GetVisibleInstanceCount());
+    State.counters["triangles"] = static_cast<double>(Renderer->GetVisibleTriangleCount());
+    constexpr int32_t ProfiledFrames = 4;
+    std::array<double, FVlPassTimes::Count> PassMs{};
+    std::array<double, FVlPassTimes::Count> PassPixels{};
+    std::array<double, FVlPassTimes::Count> PassCpuMs{};
+    Renderer->SetProfiling(true);
+    for (int32_t Frame = 0; Frame < ProfiledFrames; ++Frame)
+    {
+        Player.At(Rig.Loop.GetFrameCount(), [](FVlScriptedInput& S) { S.MoveMouse(3.0, 0.0); });
+        Rig.Loop.TickFrame();
+        for (int32_t Pass = 0; Pass < FVlPassTimes::Count; ++Pass)
+        {
+            const FVlPassTimes& Times = Renderer->GetPassTimes();
+            PassMs[static_cast<size_t>(Pass)] += Times.Milliseconds[static_cast<size_t>(Pass)] / ProfiledFrames;
+            PassCpuMs[static_cast<size_t>(Pass)] += Times.CpuMilliseconds[static_cast<size_t>(Pass)] / ProfiledFrames;
+            PassPixels[static_cast<size_t>(Pass)] += static_cast<double>(Times.ShadedPixels[static_cast<size_t>(Pass)]) / ProfiledFrames;
+        }
+    }
+    Renderer->SetProfiling(false);
+    for (int32_t Pass = 0; Pass < FVlPassTimes::Count; ++Pass)
+    {
+        std::string Name = FVlPassTimes::Name(Pass);
+        std::replace(Name.begin(), Name.end(), ' ', '_');
+        State.counters["pass_" + Name + "_ms"] = PassMs[static_cast<size_t>(Pass)];
+        // Processor time of the rasteriser's threads too: steadier than wall time on a busy machine.
+        State.counters["pass_" + Name + "_cpu_ms"] = PassCpuMs[static_cast<size_t>(Pass)];
+        // Pixels shaded per pixel of the picture: above 1 in the opaque pass is overdraw.
+        State.counters["pass_" + Name + "_shaded"] = PassPixels[static_cast<size_t>(Pass)] / static_cast<double>(State.range(0) * State.range(1));
     }
 }
 } // namespace

@@ -45,6 +45,9 @@ struct FSlateDrawElement
     // Text only.
     std::string Text;
     FSlateFontInfo Font;
+    // A text standing in the world: the depth (0..1] of its place in the world's picture, where the
+    // picture hides it; 0 draws it over everything.
+    float SceneDepth = 0.0f;
 
     bool IsRoundedBox() const { return Kind == EVlDrawElementKind::Box && Brush.DrawAs == ESlateBrushDrawType::RoundedBox; }
 

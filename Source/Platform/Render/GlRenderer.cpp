@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -62,8 +63,10 @@ void main()
 }
 )";
 
-// Output is premultiplied: blending is (1, 1 - source alpha).
-const char* FragmentSource = R"(#version 330 core
+// Output is premultiplied: blending is (1, 1 - source alpha). Built a second time with SCENE_DEPTH
+// for texts standing in the world: a glyph whose place (Params.w, a depth of the world's picture)
+// lies behind the picture's depth at that pixel is hidden by what stands in front of it.
+const char* FragmentSource = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
@@ -72,8 +75,18 @@ in vec4 vLocal;
 uniform sampler2D uAtlas;
 out vec4 FragColor;
 vec4 Premultiplied(vec4 C, float Coverage) { return vec4(C.rgb * C.a * Coverage, C.a * Coverage); }
+#ifdef SCENE_DEPTH
+uniform sampler2D uSceneDepth;
+uniform vec2 uTarget;
+#endif
 void main()
 {
+#ifdef SCENE_DEPTH
+    if (vParams.w > 0.0 && texture(uSceneDepth, gl_FragCoord.xy / uTarget).r < vParams.w)
+    {
+        discard;
+    }
+#endif
     int Shade = int(vParams.x + 0.5);
     if (Shade == 1)
     {
@@ -116,11 +129,11 @@ void ToSrgb(const FLinearColor& Color, float Out[4])
 
 struct FVlGlRenderer::FState
 {
-    GLuint Program = 0;
+    FVlGlProgram Program;
+    FVlGlProgram OverSceneProgram;
     GLuint Vao = 0;
     GLuint Vbo = 0;
     GLuint Atlas = 0;
-    GLint ViewportUniform = -1;
     int32_t Width = 1;
     int32_t Height = 1;
 
@@ -361,6 +374,7 @@ void FVlGlRenderer::FState::AddText(const FSlateDrawElement& Element)
     FVertex Template{};
     ToSrgb(Element.Color, Template.Color);
     Template.Params[0] = ShadeGlyph;
+    Template.Params[3] = Element.SceneDepth;
     for (const FVlPlacedGlyph& Placed : Layout.Glyphs)
     {
         const FVlGlyphBitmap& Bitmap = Fonts.GetGlyphBitmap(Placed.Face, Placed.GlyphIndex, Layout.PixelSize);
@@ -395,30 +409,17 @@ bool FVlGlRenderer::Initialize()
     {
         return true;
     }
-    const GLuint Vertex = VlGl::CompileShader("interface", GL_VERTEX_SHADER, VertexSource);
-    const GLuint Fragment = VlGl::CompileShader("interface", GL_FRAGMENT_SHADER, FragmentSource);
-    if (!Vertex || !Fragment)
-    {
-        glDeleteShader(Vertex);
-        glDeleteShader(Fragment);
-        return false;
-    }
     auto NewState = std::make_unique<FState>();
-    NewState->Program = glCreateProgram();
-    glAttachShader(NewState->Program, Vertex);
-    glAttachShader(NewState->Program, Fragment);
-    glLinkProgram(NewState->Program);
-    glDeleteShader(Vertex);
-    glDeleteShader(Fragment);
-    GLint Linked = 0;
-    glGetProgramiv(NewState->Program, GL_LINK_STATUS, &Linked);
-    if (!Linked)
+    if (!NewState->Program.Build("interface", VertexSource, (std::string("#version 330 core\n") + FragmentSource).c_str()) ||
+        !NewState->OverSceneProgram.Build("interface over the world", VertexSource,
+                                          (std::string("#version 330 core\n#define SCENE_DEPTH 1\n") + FragmentSource).c_str()))
     {
-        UE_LOG(LogRender, Error, "Render: shader program does not link");
-        glDeleteProgram(NewState->Program);
+        NewState->Program.Destroy();
         return false;
     }
-    NewState->ViewportUniform = glGetUniformLocation(NewState->Program, "uViewport");
+    NewState->Program.SetInt("uAtlas", 0);
+    NewState->OverSceneProgram.SetInt("uAtlas", 0);
+    NewState->OverSceneProgram.SetInt("uSceneDepth", 1);
 
     glGenVertexArrays(1, &NewState->Vao);
     glGenBuffers(1, &NewState->Vbo);
@@ -468,7 +469,8 @@ void FVlGlRenderer::Shutdown()
     glDeleteTextures(1, &State->Atlas);
     glDeleteBuffers(1, &State->Vbo);
     glDeleteVertexArrays(1, &State->Vao);
-    glDeleteProgram(State->Program);
+    State->Program.Destroy();
+    State->OverSceneProgram.Destroy();
     State.reset();
 }
 
@@ -497,14 +499,20 @@ void FVlGlRenderer::BeginOver(int32_t Width, int32_t Height)
     glDisable(GL_SCISSOR_TEST);
 }
 
-void FVlGlRenderer::DrawElements(const FSlateWindowElementList& List)
+void FVlGlRenderer::DrawElements(const FSlateWindowElementList& List, uint32_t SceneDepthTexture)
 {
     if (!State || List.GetElements().empty())
     {
         return;
     }
-    glUseProgram(State->Program);
-    glUniform2f(State->ViewportUniform, static_cast<float>(State->Width), static_cast<float>(State->Height));
+    const FVlGlProgram& Program = SceneDepthTexture ? State->OverSceneProgram : State->Program;
+    Program.Use();
+    Program.SetVec2("uViewport", static_cast<float>(State->Width), static_cast<float>(State->Height));
+    if (SceneDepthTexture)
+    {
+        Program.SetVec2("uTarget", static_cast<float>(State->Width), static_cast<float>(State->Height));
+        glBindTextureUnit(1, SceneDepthTexture);
+    }
     glBindVertexArray(State->Vao);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, State->Atlas);

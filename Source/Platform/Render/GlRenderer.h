@@ -33,7 +33,9 @@ public:
     void BeginFrame(int32_t Width, int32_t Height, const FLinearColor& ClearColor);
     // Sets the viewport to the whole target, keeping what is drawn there (the world's picture).
     void BeginOver(int32_t Width, int32_t Height);
-    void DrawElements(const FSlateWindowElementList& List);
+    // With a depth texture of the world's picture (same framing as the target), texts that carry a
+    // scene depth are hidden where the picture is nearer.
+    void DrawElements(const FSlateWindowElementList& List, uint32_t SceneDepthTexture = 0);
     // Reads the target's pixels, top row first; waits for the drawing to finish.
     bool ReadPixels(FVlImage& OutImage) const;
 

@@ -47,6 +47,7 @@ const FVlGpuMesh* FVlMeshCache::Get(const std::shared_ptr<const FVlRenderMesh>& 
     }
     FVlGpuMesh Gpu;
     Gpu.Source = Mesh;
+    Gpu.ClosedWinding = Mesh->ClosedWinding();
     glCreateBuffers(1, &Gpu.VertexBuffer);
     glNamedBufferStorage(Gpu.VertexBuffer, static_cast<GLsizeiptr>(Interleaved.size() * sizeof(float)), Interleaved.data(), 0);
     glCreateBuffers(1, &Gpu.IndexBuffer);

@@ -28,6 +28,8 @@ struct FVlGpuMesh
     uint32_t VertexArray = 0;
     uint32_t VertexBuffer = 0;
     uint32_t IndexBuffer = 0;
+    // FVlRenderMesh::ClosedWinding: a closed solid's inside never shows from outside it.
+    int32_t ClosedWinding = 0;
     std::weak_ptr<const FVlRenderMesh> Source;
 };
 

@@ -198,14 +198,30 @@ void FVlOpaquePass::Draw(const FVlSceneFrame& Frame)
     glBindTextureUnit(0, Frame.bSunShadow ? Frame.StillShadowMap : 0);
     glBindTextureUnit(1, Frame.bMovingShadow ? Frame.MovingShadowMap : 0);
     glBindTextureUnit(2, Frame.SkyAmbient);
+    DrawBatches(Frame);
+    glDisable(GL_STENCIL_TEST);
+}
 
+void FVlOpaquePass::DrawBatches(const FVlSceneFrame& Frame) const
+{
+    glCullFace(GL_BACK);
     for (const FVlDrawBatch& B : Frame.Visible)
     {
         glStencilFunc(GL_ALWAYS, B.Stencil, 0xFF);
+        if (B.FrontWinding == 0)
+        {
+            glDisable(GL_CULL_FACE);
+        }
+        else
+        {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(B.FrontWinding > 0 ? GL_CCW : GL_CW);
+        }
         glBindVertexArray(B.Mesh->VertexArray);
         glDrawElementsInstancedBaseInstance(GL_TRIANGLES, static_cast<GLsizei>(B.IndexCount), GL_UNSIGNED_INT,
                                             reinterpret_cast<const void*>(static_cast<uintptr_t>(B.FirstIndex) * 4),
                                             static_cast<GLsizei>(B.InstanceCount), B.FirstInstance);
     }
-    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }

@@ -33,6 +33,8 @@ private:
     };
 
     void SetLightUniforms(const FVlGlProgram& Program, const FVlSceneFrame& Frame);
+    // Nearest first as gathered, each solid's faces turned away from the eye skipped.
+    void DrawBatches(const FVlSceneFrame& Frame) const;
 
     std::array<FVlGlProgram, VariantCount> Programs;
 };

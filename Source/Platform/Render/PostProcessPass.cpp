@@ -146,12 +146,14 @@ vec3 Filmic(vec3 X)
     return clamp((X * (2.51 * X + 0.03)) / (X * (2.43 * X + 0.59) + 0.14), 0.0, 1.0);
 }
 
-// The sRGB curve as a cubic in the square root (within six 8-bit steps, most of the range within
-// one), for a fraction of the cost of its power function.
+// The sRGB curve itself. A cheaper fit that is off by a few 8-bit steps in the darks puts a visible
+// step where each channel crosses the curve's knee, and a coloured edge where one channel crosses
+// before the others (a dark twilight glow at night). The power is taken above the knee only, so the
+// unused side never holds the log of zero.
 vec3 ToSrgb(vec3 C)
 {
-    vec3 S = sqrt(C);
-    return mix(C * 12.92, S * (1.15175 + S * (-0.16628 + S * 0.013224)), step(vec3(0.0031308), C));
+    vec3 Curve = 1.055 * pow(max(C, vec3(0.0031308)), vec3(1.0 / 2.4)) - 0.055;
+    return mix(C * 12.92, Curve, step(vec3(0.0031308), C));
 }
 
 void main()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -58,9 +59,11 @@ void AddDisc(FVlRenderMesh& Mesh, int32_t Segments, double R, double Z, double F
     const uint32_t Center = VertexCount(Mesh);
     AddVertex(Mesh, FVector(0, 0, Z), FVector(0, 0, Facing));
     const uint32_t Ring = AddRing(Mesh, Segments, R, Z, [Facing](double) { return FVector(0, 0, Facing); });
+    // Counter-clockwise seen from the side it faces, as every other face of the shapes.
     for (int32_t I = 0; I < Segments; ++I)
     {
-        Mesh.Indices.insert(Mesh.Indices.end(), {Center, Ring + I, Ring + I + 1});
+        const uint32_t A = Ring + I, B = Ring + I + 1;
+        Mesh.Indices.insert(Mesh.Indices.end(), {Center, Facing > 0 ? A : B, Facing > 0 ? B : A});
     }
 }
 } // namespace
@@ -90,6 +93,62 @@ void FVlRenderMesh::UpdateBounds()
         BoundsMax = FVector(std::max<double>(BoundsMax.X, Positions[I]), std::max<double>(BoundsMax.Y, Positions[I + 1]),
                             std::max<double>(BoundsMax.Z, Positions[I + 2]));
     }
+}
+
+int32_t FVlRenderMesh::ClosedWinding() const
+{
+    // Terrain-sized meshes are open anyway, and not worth the check.
+    constexpr size_t MaxTriangles = 20000;
+    const size_t Triangles = Indices.size() / 3;
+    if (Triangles == 0 || Triangles > MaxTriangles || Normals.size() != Positions.size())
+    {
+        return 0;
+    }
+    // Vertices at the same place (split for hard edges) are one corner of the solid.
+    std::unordered_map<uint64_t, uint32_t> Corners;
+    std::vector<uint32_t> Corner(GetVertexCount());
+    for (size_t V = 0; V < Corner.size(); ++V)
+    {
+        uint64_t Key = 1469598103934665603ull;
+        for (int C = 0; C < 3; ++C)
+        {
+            Key = (Key ^ static_cast<uint64_t>(std::llround(Positions[V * 3 + C] * 64.0))) * 1099511628211ull;
+        }
+        Corner[V] = Corners.emplace(Key, static_cast<uint32_t>(Corners.size())).first->second;
+    }
+    std::unordered_map<uint64_t, int32_t> Edges;
+    int64_t Agreeing = 0;
+    for (size_t T = 0; T < Triangles; ++T)
+    {
+        const uint32_t* I = &Indices[T * 3];
+        const uint32_t A = Corner[I[0]], B = Corner[I[1]], C = Corner[I[2]];
+        if (A == B || B == C || C == A)
+        {
+            continue;
+        }
+        for (const auto& [From, To] : {std::pair{A, B}, std::pair{B, C}, std::pair{C, A}})
+        {
+            if (++Edges[(static_cast<uint64_t>(From) << 32) | To] > 1)
+            {
+                return 0;
+            }
+        }
+        auto At = [this](uint32_t Vertex, const std::vector<float>& From) {
+            return FVector(From[Vertex * 3], From[Vertex * 3 + 1], From[Vertex * 3 + 2]);
+        };
+        const FVector P0 = At(I[0], Positions);
+        const FVector Geometric = (At(I[1], Positions) - P0).Cross(At(I[2], Positions) - P0);
+        const double Facing = Geometric.Dot(At(I[0], Normals) + At(I[1], Normals) + At(I[2], Normals));
+        Agreeing += Facing > 0.0 ? 1 : Facing < 0.0 ? -1 : 0;
+    }
+    for (const auto& [Edge, Count] : Edges)
+    {
+        if (Edges.find((Edge << 32) | (Edge >> 32)) == Edges.end())
+        {
+            return 0;
+        }
+    }
+    return Agreeing > 0 ? 1 : Agreeing < 0 ? -1 : 0;
 }
 
 namespace VlRenderShapes

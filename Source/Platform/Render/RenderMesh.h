@@ -35,6 +35,12 @@ struct FVlRenderMesh
     FLod GetLod(int32_t Index) const;
     // Recomputes the bounds from the positions.
     void UpdateBounds();
+    // For a closed solid whose triangles all wind the same way (each edge, vertices welded by
+    // position, shared by exactly two triangles running it in opposite directions): +1 when its
+    // triangles wind counter-clockwise seen from outside (by the right-hand rule their normal
+    // agrees with the vertex normals), −1 when clockwise. 0 for an open or mixed mesh, or one too
+    // large to check cheaply (both of its sides may show). Costs a pass over the triangles.
+    int32_t ClosedWinding() const;
 };
 
 // The basic shapes, 1 m in size and centred on the origin (the plane lies at z = 0 facing +Z), and

@@ -25,6 +25,9 @@ struct FVlDrawBatch
     uint32_t InstanceCount = 0;
     // Custom-depth stencil written where these instances are visible (0 for none).
     int32_t Stencil = 0;
+    // Which winding on screen faces the viewer, so the other is skipped: +1 counter-clockwise, −1
+    // clockwise, 0 both sides drawn (an open mesh, or the eye in or at a solid's box).
+    int32_t FrontWinding = 0;
 };
 
 // Milliseconds of each pass in the last profiled frame (zero unless profiling is on).
@@ -46,6 +49,8 @@ struct FVlPassTimes
     // Processor time of the whole process (the software rasteriser's threads too): steadier than
     // wall time on a busy machine, and what a pass really costs there.
     std::array<double, Count> CpuMilliseconds{};
+    // Fragment-shader runs of each pass (pixels shaded, hidden ones included): the overdraw.
+    std::array<uint64_t, Count> ShadedPixels{};
     static const char* Name(int32_t Pass);
 };
 

@@ -61,6 +61,20 @@ uint64_t Mix(uint64_t Seed, uint64_t Value)
 {
     return Seed ^ (std::hash<uint64_t>{}(Value) + 0x9e3779b97f4a7c15ull + (Seed << 6) + (Seed >> 2));
 }
+
+double Determinant3(const FVlMat4& M)
+{
+    return M.At(0, 0) * (M.At(1, 1) * M.At(2, 2) - M.At(1, 2) * M.At(2, 1)) -
+           M.At(0, 1) * (M.At(1, 0) * M.At(2, 2) - M.At(1, 2) * M.At(2, 0)) +
+           M.At(0, 2) * (M.At(1, 0) * M.At(2, 1) - M.At(1, 1) * M.At(2, 0));
+}
+
+double DistanceToBox(const FVector& Point, const FVector& Center, const FVector& Extent)
+{
+    const FVector Outside(std::max(std::fabs(Point.X - Center.X) - Extent.X, 0.0), std::max(std::fabs(Point.Y - Center.Y) - Extent.Y, 0.0),
+                          std::max(std::fabs(Point.Z - Center.Z) - Extent.Z, 0.0));
+    return Outside.Size();
+}
 } // namespace
 
 const char* FVlPassTimes::Name(int32_t Pass)
@@ -94,6 +108,11 @@ void FVlSceneRenderer::Shutdown()
     PostProcess.Destroy();
     Targets.Destroy();
     Meshes.Destroy();
+    if (ShadedQuery)
+    {
+        glDeleteQueries(1, &ShadedQuery);
+        ShadedQuery = 0;
+    }
     VlGl::ReleaseShared();
     bInitialized = false;
 }
@@ -113,12 +132,23 @@ void FVlSceneRenderer::Timed(FVlPassTimes::EPass Pass, FPass&& Run)
         Run();
         return;
     }
+    if (!ShadedQuery)
+    {
+        // Generated, not created: this Mesa refuses statistics targets to glCreateQueries.
+        glGenQueries(1, &ShadedQuery);
+    }
+    glFinish();
     const auto Start = std::chrono::steady_clock::now();
     const double CpuStart = ProcessCpuMilliseconds();
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS, ShadedQuery);
     Run();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS);
     glFinish();
     Times.Milliseconds[Pass] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
     Times.CpuMilliseconds[Pass] = ProcessCpuMilliseconds() - CpuStart;
+    GLuint64 Shaded = 0;
+    glGetQueryObjectui64v(ShadedQuery, GL_QUERY_RESULT, &Shaded);
+    Times.ShadedPixels[Pass] = Shaded;
 }
 
 void FVlSceneRenderer::Render(FVlRenderScene& Scene, const FVlSceneView& View, uint32_t OutputFramebuffer, int32_t Width,
@@ -201,6 +231,18 @@ bool FVlSceneRenderer::ProjectToOutput(const FVector& World, double& OutX, doubl
     return true;
 }
 
+float FVlSceneRenderer::SceneDepthOf(const FVector& World, double LeadCm) const
+{
+    const FVector ToEye = Frame.Eye - World;
+    const double Distance = ToEye.Size();
+    const FVector Lead = Distance > LeadCm ? World + ToEye * (LeadCm / Distance) : Frame.Eye;
+    if (FrameIndex == 0 || (Lead - Frame.Eye).Dot(Frame.Axes.Forward) <= View().NearClipCm)
+    {
+        return 0.0f;
+    }
+    return static_cast<float>(std::clamp(Frame.ViewProjection.TransformPosition(Lead).Z * 0.5 + 0.5, 1e-6, 1.0));
+}
+
 void FVlSceneRenderer::Gather()
 {
     const FVlRenderScene& Scene = *Frame.Scene;
@@ -218,6 +260,10 @@ void FVlSceneRenderer::Gather()
     Frame.ViewProjection = Frame.Projection * Frame.ViewMatrix;
     Frame.InverseViewProjection = VlRenderMath::Inverse(Frame.ViewProjection);
     const VlRenderMath::FFrustum Frustum = VlRenderMath::FrustumOf(Frame.ViewProjection);
+    // How a triangle that winds counter-clockwise round its outward normal (right-hand rule)
+    // appears on screen when that normal faces the eye: +1 counter-clockwise, −1 clockwise (the
+    // world's axes are left-handed).
+    const int32_t ScreenWinding = Frame.Axes.Right.Cross(Frame.Axes.Up).Dot(Frame.Axes.Forward) > 0.0 ? -1 : 1;
 
     Entries.clear();
     Frame.MovingCasterBoxes.clear();
@@ -248,7 +294,7 @@ void FVlSceneRenderer::Gather()
             const double Fraction = Extent.Size() / (Distance * Frame.TanHalfFov);
             Lod = Fraction >= FinestLodScreenFraction ? 0 : static_cast<int32_t>(std::log2(FinestLodScreenFraction / Fraction));
         }
-        FEntry Entry{0, Mesh, Item.Mesh->GetLod(Lod), 0, MakeInstance(Item)};
+        FEntry Entry{0, Mesh, Item.Mesh->GetLod(Lod), 0, 0, 0.0, MakeInstance(Item)};
         if (Item.bCastShadow)
         {
             const bool bStill = Slot.MovedFrame == 0 || Now - Slot.MovedFrame > StillAfterFrames;
@@ -267,6 +313,13 @@ void FVlSceneRenderer::Gather()
         {
             Entry.List = 0;
             Entry.Stencil = Item.bRenderCustomDepth ? std::clamp(Item.CustomDepthStencil, 0, 255) : 0;
+            Entry.NearestCm = DistanceToBox(Frame.Eye, Center, Extent);
+            // A solid seen from outside shows only the faces turned to the eye; from within reach of
+            // the near plane, which may cut it open, both.
+            if (Mesh->ClosedWinding != 0 && Entry.NearestCm > 2.0 * View.NearClipCm)
+            {
+                Entry.FrontWinding = Mesh->ClosedWinding * (Determinant3(Item.Transform) < 0.0 ? -1 : 1) * ScreenWinding;
+            }
             if (Entry.Stencil > 0)
             {
                 AddToOutlineRect(Center, Extent);
@@ -280,9 +333,12 @@ void FVlSceneRenderer::Gather()
         if (A.List != B.List) return A.List < B.List;
         if (A.Mesh != B.Mesh) return A.Mesh < B.Mesh;
         if (A.Lod.FirstIndex != B.Lod.FirstIndex) return A.Lod.FirstIndex < B.Lod.FirstIndex;
-        return A.Stencil < B.Stencil;
+        if (A.Stencil != B.Stencil) return A.Stencil < B.Stencil;
+        if (A.FrontWinding != B.FrontWinding) return A.FrontWinding < B.FrontWinding;
+        return A.NearestCm < B.NearestCm;
     });
     Instances.clear();
+    VisibleNearestCm.clear();
     Frame.Visible.clear();
     Frame.StillCasters.clear();
     Frame.MovingCasters.clear();
@@ -293,15 +349,33 @@ void FVlSceneRenderer::Gather()
     {
         std::vector<FVlDrawBatch>& List = *Lists[E.List];
         const bool bSameBatch = !List.empty() && List.back().Mesh == E.Mesh && List.back().FirstIndex == E.Lod.FirstIndex &&
-                                List.back().Stencil == E.Stencil;
+                                List.back().Stencil == E.Stencil && List.back().FrontWinding == E.FrontWinding;
         if (!bSameBatch)
         {
-            List.push_back({E.Mesh, E.Lod.FirstIndex, E.Lod.IndexCount, static_cast<uint32_t>(Instances.size()), 0, E.Stencil});
+            List.push_back({E.Mesh, E.Lod.FirstIndex, E.Lod.IndexCount, static_cast<uint32_t>(Instances.size()), 0, E.Stencil,
+                            E.FrontWinding});
         }
         ++List.back().InstanceCount;
         Instances.push_back(E.Instance);
         VisibleInstances += E.List == 0 ? 1 : 0;
         VisibleTriangles += E.List == 0 ? E.Lod.IndexCount / 3 : 0;
+        if (!bSameBatch && E.List == 0)
+        {
+            VisibleNearestCm.push_back(E.NearestCm);
+        }
+    }
+    // Nearest first, batches by their nearest instance and instances within a batch: the
+    // rasteriser then skips shading most hidden pixels at its depth test.
+    VisibleOrder.resize(Frame.Visible.size());
+    for (size_t Index = 0; Index < VisibleOrder.size(); ++Index)
+    {
+        VisibleOrder[Index] = {VisibleNearestCm[Index], Frame.Visible[Index]};
+    }
+    std::stable_sort(VisibleOrder.begin(), VisibleOrder.end(),
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (size_t Index = 0; Index < VisibleOrder.size(); ++Index)
+    {
+        Frame.Visible[Index] = VisibleOrder[Index].second;
     }
     Meshes.UploadInstances(Instances);
 }

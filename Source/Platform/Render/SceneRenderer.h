@@ -25,6 +25,7 @@
 #include "Platform/Render/SkyPass.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class FVlSceneRenderer
@@ -55,6 +56,11 @@ public:
     // Where a world point appeared in the last frame's output, in pixels from the top left, and
     // its distance from the eye; false behind the eye or before any frame.
     bool ProjectToOutput(const FVector& World, double& OutX, double& OutY, double& OutDistanceCm) const;
+    // The last frame's depth (0..1] of a world point moved LeadCm toward the eye, as the scene's
+    // depth texture holds it; 0 behind the eye or before any frame.
+    float SceneDepthOf(const FVector& World, double LeadCm) const;
+    // The last frame's depth, framed as the output; 0 before any frame.
+    uint32_t GetSceneDepthTexture() const { return FrameIndex > 0 ? Targets.SceneDepthStencil : 0; }
     // Half the last view's horizontal field of view, as a tangent.
     float GetTanHalfFov() const { return Frame.TanHalfFov; }
 
@@ -75,11 +81,15 @@ private:
         const FVlGpuMesh* Mesh = nullptr;
         FVlRenderMesh::FLod Lod;
         int32_t Stencil = 0;
+        int32_t FrontWinding = 0;
+        // From the eye to the item's box (0 inside it): the camera's items are drawn nearest first.
+        double NearestCm = 0.0;
         FVlInstance Instance;
     };
 
     bool bInitialized = false;
     bool bProfiling = false;
+    uint32_t ShadedQuery = 0;
     int32_t QualityLevel = 2;
     FVlRenderQuality Quality = FVlRenderQuality::ForLevel(2);
     uint64_t FrameIndex = 0;
@@ -91,6 +101,8 @@ private:
     FVlMeshCache Meshes;
     std::vector<FEntry> Entries;
     std::vector<FVlInstance> Instances;
+    std::vector<double> VisibleNearestCm;
+    std::vector<std::pair<double, FVlDrawBatch>> VisibleOrder;
 
     FVlSkyPass Sky;
     FVlShadowPass Shadow;

@@ -13,6 +13,10 @@
 
 namespace
 {
+// How much nearer the viewer a world text's depth is taken at the least, against the surface it
+// stands on.
+constexpr double MinWorldTextLeadCm = 4.0;
+
 const char* KindName(EVlViewportKind Kind)
 {
     switch (Kind)
@@ -223,7 +227,7 @@ void FVlViewport::DrawWorld(float DeltaSeconds)
     SceneRenderer.Render(*Scene, View, GetOutputFramebuffer(), Width, Height, DeltaSeconds);
     Renderer.BeginOver(Width, Height);
     AddWorldTexts(*Scene);
-    Renderer.DrawElements(WorldTextElements);
+    Renderer.DrawElements(WorldTextElements, SceneRenderer.GetSceneDepthTexture());
 }
 
 void FVlViewport::AddWorldTexts(const FVlRenderScene& Scene)
@@ -244,11 +248,11 @@ void FVlViewport::AddWorldTexts(const FVlRenderScene& Scene)
         {
             continue;
         }
-        AddWorldText(Text, X, Y, static_cast<float>(std::min(Pixels, 160.0)));
+        AddWorldText(Text, X, Y, static_cast<float>(std::min(Pixels, 160.0)), Distance);
     }
 }
 
-void FVlViewport::AddWorldText(const FVlWorldText& Text, double X, double Y, float LinePixels)
+void FVlViewport::AddWorldText(const FVlWorldText& Text, double X, double Y, float LinePixels, double DistanceCm)
 {
     // The font whose line is LinePixels high: a line of the world text is its world size.
     static const float PointsPerLinePixel = 100.0f / FSlateFontMeasure::GetMaxCharacterHeight(FSlateFontInfo(FName("Regular"), 100));
@@ -262,16 +266,31 @@ void FVlViewport::AddWorldText(const FVlWorldText& Text, double X, double Y, flo
     // Each line stands on its own width, so a short line under a long one is placed by its own
     // length; a dark copy one pixel down and right keeps it readable on a bright wall.
     const FLinearColor Shadow(0.0f, 0.0f, 0.0f, 0.6f * Text.Color.A);
+    const size_t FirstElement = WorldTextElements.GetElements().size();
+    float WidestPixels = 0.0f;
     size_t Start = 0;
     while (Start <= Text.Text.size())
     {
         const size_t End = std::min(Text.Text.find('\n', Start), Text.Text.size());
         const std::string Line = Text.Text.substr(Start, End - Start);
-        const float Left = static_cast<float>(X) - Offset(Text.HorizontalAlign, static_cast<float>(FSlateFontMeasure::Measure(Line, Font).X));
+        const float LineWidth = static_cast<float>(FSlateFontMeasure::Measure(Line, Font).X);
+        WidestPixels = std::max(WidestPixels, LineWidth);
+        const float Left = static_cast<float>(X) - Offset(Text.HorizontalAlign, LineWidth);
         FSlateDrawElement::MakeText(WorldTextElements, 0, FVector2D(Left + 1.0f, Top + 1.0f), Line, Font, Shadow);
         FSlateDrawElement::MakeText(WorldTextElements, 1, FVector2D(Left, Top), Line, Font, Text.Color);
         Top += LineHeight;
         Start = End + 1;
+    }
+    // The text faces the viewer flat at its place's depth, so the surface it stands on or against
+    // would cut through it seen at a slant: its depth is taken half the block's size nearer the
+    // viewer (never under a few centimetres), which keeps it whole on its own screen up to 45° and
+    // still hides it behind anything standing clearly in front of it.
+    const double CmPerPixel = 2.0 * DistanceCm * SceneRenderer.GetTanHalfFov() / std::max(Width, 1);
+    const double HalfBlockCm = 0.5 * std::max<double>(WidestPixels, LineHeight * static_cast<float>(Lines)) * CmPerPixel;
+    const float Depth = SceneRenderer.SceneDepthOf(Text.Location, std::max(MinWorldTextLeadCm, HalfBlockCm));
+    for (size_t Index = FirstElement; Index < WorldTextElements.GetElements().size(); ++Index)
+    {
+        WorldTextElements.GetMutableElement(Index).SceneDepth = Depth;
     }
 }
 

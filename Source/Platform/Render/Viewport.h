@@ -130,7 +130,7 @@ private:
     void DrawWorld(float DeltaSeconds);
     // The scene's world texts as interface text at their places in the picture.
     void AddWorldTexts(const FVlRenderScene& Scene);
-    void AddWorldText(const FVlWorldText& Text, double X, double Y, float LinePixels);
+    void AddWorldText(const FVlWorldText& Text, double X, double Y, float LinePixels, double DistanceCm);
     void SaveScreenshot(const std::string& Path, FVlImage&& Image, EVlScreenshotWrite Write);
 
     EVlViewportKind Kind = EVlViewportKind::Null;

@@ -29,6 +29,7 @@ public:
     void Add(FSlateDrawElement Element);
 
     const std::vector<FSlateDrawElement>& GetElements() const { return Elements; }
+    FSlateDrawElement& GetMutableElement(size_t Index) { return Elements[Index]; }
     // By layer, and within a layer in the order added: the order the renderer draws them.
     std::vector<const FSlateDrawElement*> GetElementsInDrawOrder() const;
 

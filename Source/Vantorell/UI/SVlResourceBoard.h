@@ -7,8 +7,8 @@
 //
 // Two forms. The full form (1600 × 900, scaled by S = max(height / 900, 0.5)) is the board card the
 // display opens over the habitat: a title, the clock text, one column per group, the warnings and a
-// footer. The compact form (440 × 300 at a fixed scale of 0.62) sits in the station panel and shows
-// per group only its title and its first row's value and bar.
+// footer. The compact form (440 × 300 at a fixed scale, whatever the window) sits in the station
+// panel and shows per group only its title and its first row's value and bar.
 //
 // What it reads: the services of the game instance it is given, through VlBoardModel; its owner
 // (the display for the board card, the station panel) passes the instance, the form and the footer
@@ -30,8 +30,10 @@ public:
         FText Footer;
     };
 
-    // The compact form's fixed scale.
-    static constexpr float CompactScale = 0.62f;
+    // The compact form's fixed scale. Its group titles are 9 points at 1, the value 12; any less and
+    // the titles fall below the interface's smallest text (8 points). The five groups then take 180
+    // of the station panel's 230.
+    static constexpr float CompactScale = 1.0f;
     // The full form's margin, and how far down a column may run: rows stop once y passes H − 140.
     static constexpr float Margin = 56.0f;
     static constexpr float ColumnBottom = 140.0f;

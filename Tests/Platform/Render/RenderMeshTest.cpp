@@ -58,3 +58,40 @@ TEST(RenderMesh, SmallMeshesGetNoClusteredLevels)
     EXPECT_EQ(Cube.GetLodCount(), 1);
     EXPECT_EQ(Cube.GetLod(0).IndexCount, 36u);
 }
+
+// Only a closed solid, wound the same way all over, may skip the faces turned from the viewer.
+TEST(RenderMesh, OnlyClosedSolidsKnowWhichSideIsOutside)
+{
+    FVlRenderMesh OpenBox = VlRenderShapes::Cube();
+    OpenBox.Indices.resize(OpenBox.Indices.size() - 6);
+    FVlRenderMesh InsideOut = VlRenderShapes::Cube();
+    for (size_t T = 0; T < InsideOut.Indices.size(); T += 3)
+    {
+        std::swap(InsideOut.Indices[T + 1], InsideOut.Indices[T + 2]);
+    }
+    FVlRenderMesh OneFaceTurned = VlRenderShapes::Cube();
+    std::swap(OneFaceTurned.Indices[1], OneFaceTurned.Indices[2]);
+    std::swap(OneFaceTurned.Indices[4], OneFaceTurned.Indices[5]);
+    const struct
+    {
+        const char* Why;
+        FVlRenderMesh Mesh;
+        bool bClosed;
+    } Cases[] = {
+        {"cube", VlRenderShapes::Cube(), true},
+        {"sphere, its poles welded", VlRenderShapes::Sphere(), true},
+        {"cylinder with its caps", VlRenderShapes::Cylinder(), true},
+        {"cone, its tip welded", VlRenderShapes::Cone(), true},
+        {"plane: one sheet, both sides show", VlRenderShapes::Plane(), false},
+        {"box without its lid", OpenBox, false},
+        {"box with one face wound against the rest", OneFaceTurned, false},
+    };
+    int32_t CubeWinding = 0;
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Why);
+        EXPECT_EQ(Case.Mesh.ClosedWinding() != 0, Case.bClosed);
+        CubeWinding = CubeWinding != 0 ? CubeWinding : Case.Mesh.ClosedWinding();
+    }
+    EXPECT_EQ(InsideOut.ClosedWinding(), -CubeWinding) << "the same solid wound the other way";
+}

@@ -463,3 +463,99 @@ TEST_F(WorldPicture, WorldTextStandsOnItsLocationLineByLine)
     // pixels (within a point of the font's size).
     EXPECT_NEAR(Long->Rect.Bottom - Long->Rect.Top, 30.0 / (400.0 * std::tan(30.0 * VlRenderMath::DegToRad)) * 128.0, 2.0);
 }
+
+// A station's screen text seen straight, at a slant and from behind a wall: the wall hides it, its
+// own screen (a box just behind it) never cuts through it.
+TEST_F(WorldPicture, WorldTextIsHiddenByWhatStandsInFrontOfItButNotByItsOwnScreen)
+{
+    struct FCase
+    {
+        const char* Why;
+        FVector Eye;
+        bool bWall;
+        bool bSeen;
+    };
+    // Glyph pixels of both lines seen straight on, whole (the first case measures it).
+    int32_t Whole = 0;
+    const FCase Cases[] = {
+        {"seen straight on its screen", FVector(-400, 0, 0), false, true},
+        {"seen at 40 degrees, its screen receding behind it", FVector(-400 * std::cos(0.7), 400 * std::sin(0.7), 0), false, true},
+        {"a wall between the viewer and the screen", FVector(-400, 0, 0), true, false},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Why);
+        Scene.Clear();
+        SetSun(200.0, 40.0, false);
+        // The screen: a dark panel whose face is 2 cm behind the text.
+        AddBox(FVector(10, 0, 0), FVector(0.16, 1.6, 0.8), {0.05f, 0.05f, 0.05f});
+        if (Case.bWall)
+        {
+            AddBox(FVector(-200, 0, 0), FVector(0.2, 4.0, 4.0));
+        }
+        FVlWorldText Screen;
+        Screen.Location = FVector(-2, 0, 0);
+        Screen.Text = "OXIGENO 21%\nAGUA 88%";
+        Screen.WorldSizeCm = 18.0f;
+        Screen.Color = FLinearColor(0.02f, 1.0f, 0.05f);
+        Screen.HorizontalAlign = EVlWorldTextAlign::Center;
+        Screen.VerticalAlign = EVlWorldTextAlign::Center;
+        Scene.WorldTexts.push_back(Screen);
+        LookFrom(Case.Eye, FVector());
+        const FVlImage Image = Shoot("pantalla.png");
+
+        // The glyphs' own green, round the text's place.
+        const FPixel Anchor = Project(FVector());
+        int32_t Green = 0;
+        for (int32_t Y = Anchor.Y - 30; Y <= Anchor.Y + 30; ++Y)
+        {
+            for (int32_t X = Anchor.X - 60; X <= Anchor.X + 60; ++X)
+            {
+                const FColor C = Image.GetPixel(std::clamp(X, 0, Size - 1), std::clamp(Y, 0, Size - 1));
+                Green += C.G > 150 && C.R < 120 && C.B < 120 ? 1 : 0;
+            }
+        }
+        if (Case.bSeen)
+        {
+            // Both lines drawn whole: as many glyph pixels as seen straight on.
+            Whole = Whole > 0 ? Whole : Green;
+            EXPECT_GT(Green, 80);
+            EXPECT_GE(Green, Whole * 9 / 10);
+        }
+        else
+        {
+            EXPECT_EQ(Green, 0);
+        }
+    }
+}
+
+// Dark shades through the end of the picture: each small step up in luminance is a small step up on
+// screen, also where a channel crosses the sRGB curve's knee (a larger step there shows as a band).
+TEST_F(WorldPicture, DarkShadesStepEvenlyOnScreen)
+{
+    View.PostProcess.bAutoExposure = false;
+    View.PostProcess.ExposureMinEV = 0.0f;
+    View.PostProcess.ExposureMaxEV = 0.0f;
+    LookFrom(FVector(-200, 0, 0), FVector());
+    FVlMeshItem Item;
+    Item.Mesh = Cube;
+    Item.Transform = VlRenderMath::Model(FVector(), FRotator(), FVector(1, 6, 6));
+    Item.Surface.bUnlit = true;
+    Item.Surface.BaseColor = FLinearColor::Black;
+    Item.Surface.EmissiveColor = FLinearColor::White;
+    const FVlMeshHandle Panel = Scene.AddMesh(Item);
+    int32_t Previous = -1;
+    // Luminances 6 % apart, from well below the knee to well above it.
+    for (float Luminance = 0.008f; Luminance < 0.04f; Luminance *= 1.06f)
+    {
+        Item.Surface.EmissiveCdM2 = Luminance;
+        Scene.UpdateMesh(Panel, Item);
+        const int32_t Shade = Shoot("tono.png").GetPixel(Size / 2, Size / 2).G;
+        if (Previous >= 0)
+        {
+            EXPECT_GE(Shade, Previous) << "at " << Luminance << " cd/m2";
+            EXPECT_LE(Shade - Previous, 2) << "at " << Luminance << " cd/m2";
+        }
+        Previous = Shade;
+    }
+}

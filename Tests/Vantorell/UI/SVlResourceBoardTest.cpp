@@ -91,7 +91,7 @@ TEST_F(ResourceBoard, TheCompactFormListsEachGroupsFirstRow)
     {
         const FSlateDrawElement* Title = Painted->Text(VlPaint::ToUpperString(Board.Groups[Index].Title));
         ASSERT_NE(Title, nullptr) << Index;
-        EXPECT_NEAR(Title->Rect.Top, 36.0f * 0.62f * static_cast<float>(Index), 1e-3) << Index;
+        EXPECT_NEAR(Title->Rect.Top, 36.0f * SVlResourceBoard::CompactScale * static_cast<float>(Index), 1e-3) << Index;
         const FVlBoardRow& Row = Board.Groups[Index].Rows.front();
         const FSlateDrawElement* Value =
             Painted->Text(Row.Value.ToString() + " " + VlBoardModel::TrendGlyph(Row.Trend).ToString());

@@ -71,6 +71,7 @@ protected:
         EXPECT_GE(Corner.Y, 0.0) << Name;
         EXPECT_LE(Corner.X + Size.X, Width) << Name;
         EXPECT_LE(Corner.Y + Size.Y, Height) << Name << ": the panel runs off the bottom";
+        VlShotChecks::ExpectTextsLargeEnough(List, Name, Placed.GetRenderRect());
 
         FVlImage Image;
         ASSERT_TRUE(VlPng::Read(Path, Image));

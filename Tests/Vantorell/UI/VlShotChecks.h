@@ -118,6 +118,23 @@ inline void ExpectTextsReadable(const FSlateWindowElementList& List, const std::
     }
 }
 
+// The interface's smallest text, in points; anything smaller cannot be read at 1280 × 720.
+inline constexpr int32_t SmallestTextPoints = 8;
+
+// Every text that shows inside Area is drawn at SmallestTextPoints or more.
+inline void ExpectTextsLargeEnough(const FSlateWindowElementList& List, const std::string& Name, const FSlateRect& Area)
+{
+    for (const FSlateDrawElement* Element : List.FindTexts(""))
+    {
+        const FSlateRect Visible = Element->Rect.IntersectionWith(Element->ClipRect);
+        if (IsShadow(*Element) || Visible.IsEmpty() || Area.IntersectionWith(Visible) != Visible)
+        {
+            continue;
+        }
+        EXPECT_GE(Element->Font.Size, SmallestTextPoints) << Name << ": \"" << Element->Text << "\" is too small to read";
+    }
+}
+
 // The PNG at Path is Width × Height with more than MinColours colours.
 inline void ExpectPicture(const std::string& Path, int32_t Width, int32_t Height, size_t MinColours)
 {
