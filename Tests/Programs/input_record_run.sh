@@ -16,9 +16,10 @@ cp "$(dirname "$0")/Timelines/menu_a_conducir_cap12.json" "$project/entrada.json
 "$program" "-ProjectDir=$project" VlEntrada=entrada.json VlGrabar=informe/grabada.json -headless
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status while recording"
-# The timeline's taps are recorded as presses and releases: 27 events, the picture's included.
+# The timeline's taps are recorded as presses and releases: 28 events, the picture and the size of
+# the picture included.
 expect_in_order "$log" "Grabacion: la entrada se graba en $project/informe/grabada.json (semilla 12)" \
-  "REVU: acuse de tarea" "Grabacion: 27 eventos en $project/informe/grabada.json, hasta el cuadro 710" ||
+  "REVU: acuse de tarea" "Grabacion: 28 eventos en $project/informe/grabada.json, hasta el cuadro 710" ||
   fail "the recording did not go as expected"
 [ -f "$picture" ] || fail "no picture of the drive while recording"
 mv "$picture" "$project/grabando.png"
@@ -26,7 +27,7 @@ mv "$picture" "$project/grabando.png"
 "$program" "-ProjectDir=$project" VlEntrada=informe/grabada.json -headless
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status playing the recording"
-expect_in_order "$log" "Entrada: 27 eventos de $project/informe/grabada.json" "Menu: boton «Nueva partida» por tecla Enter" \
+expect_in_order "$log" "Entrada: 28 eventos de $project/informe/grabada.json" "Menu: boton «Nueva partida» por tecla Enter" \
   "Narrativa: cap12 entra en c12_03_kit" "Vantorell: arranque sin ventana, 711 fotogramas" ||
   fail "the recording did not play the same game"
 cmp -s "$project/grabando.png" "$picture" || fail "the recording played a different game from the one recorded"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The game played by keys as far as it plays today, headless, in a project folder that shares the
-# game's content. The input timeline (partida.json unless another is named) starts a new game from
-# the menu, plays chapter 12 from the visor to the reply in the mailbox (the Earth's reply waited
-# out in mission time, no jump), closes the end-of-chapter and transition cards and reads chapter
-# 24's habitat board, then walks into the laboratory and notes the microscope's finding, which
-# brings the outside trip's plan (the timeline stops there). The timelines:
+# The whole game played by keys, headless, in a project folder that shares the game's content. The
+# input timeline (partida.json unless another is named) starts a new game from the menu, plays
+# chapter 12 from the visor to the reply in the mailbox (the Earth's reply waited out in mission
+# time, no jump), closes the end-of-chapter and transition cards, walks chapter 24 station by station
+# through the three sols, the sprout and the message to Earth to the final board, and goes back to
+# the menu. The timelines:
 #   partida.json            at level Cadete;
 #   partida_imposible.json  at level Imposible, its calculations typed into the challenge panel;
 #   partida_guardada.json   at level Cadete, saved into slot 1 from the pause menu in the middle of
@@ -12,10 +12,10 @@
 #                           main menu, the slot loaded from its load page and the chapter played on
 #                           from the saved beat.
 # Passes when the run exits 0 and its log shows every beat in order (for the saved play also the
-# menu, the slot with its beat, the load and the beat entered again), with no jump, no ignored key
-# and no error. With
-# --until-tasks (the sanitizer builds, where the whole play takes too long) the same timeline is
-# played only until chapter 12's tasks are done and the message is on its way.
+# menu, the slot with its beat, the load and the beat entered again) and the menu taking keys again,
+# with no jump, no ignored key and no error. With --until-tasks (the sanitizer builds, where the
+# whole play takes too long) the same timeline is played only until chapter 12's tasks are done and
+# the message is on its way.
 #   playthrough_run.sh PROGRAM SOURCE_DIR [TIMELINE] [--until-tasks]
 set -uo pipefail
 timeline=partida.json
@@ -83,9 +83,13 @@ if [ "$short" -eq 0 ]; then
   done
   lines+=("Narrativa: cap12 terminado" "Flujo: viajar a /Game/Maps/L_Habitat_Cap24 (VlCapitulo=cap24)"
           "Capitulo cap24 en marcha")
-  for name in c24_01_tablero c24_02_autopsia c24_03_salida; do
+  for name in c24_01_tablero c24_02_autopsia c24_02_reto_explorador c24_03_salida c24_03_caja c24_03_fotos \
+              c24_04_calibracion c24_05_reto c24_06_registro c24_06_revisar c24_07_lavar c24_08_sembrar \
+              c24_09_potencia c24_09_tres_soles c24_10_musica c24_10_brote c24_10_fiesta c24_11_racha \
+              c24_11_enviar c24_11_llega c24_12_final; do
     beat cap24 "$name"
   done
+  lines+=("Narrativa: cap24 terminado" "Mundo: mapa /Game/Maps/L_Menu cargado" "Menu: entrada tecla Down")
 fi
 expect_in_order "$log" "${lines[@]}" || fail "the play did not go as the timeline says"
 [ "$(grep -c "Tarea hecha: c12_tarea_" "$log")" -eq 3 ] || fail "not every task was done"

@@ -67,6 +67,23 @@ void FVlInputRecorder::AddPicture(uint64_t Frame, const std::string& Name)
     Add(std::move(Event));
 }
 
+void FVlInputRecorder::AddWindowSize(uint64_t Frame, int32_t Width, int32_t Height)
+{
+    Width = std::clamp(Width, 1, VlInputScript::MaxWindowSide);
+    Height = std::clamp(Height, 1, VlInputScript::MaxWindowSide);
+    if (Width == LastWidth && Height == LastHeight)
+    {
+        return;
+    }
+    LastWidth = Width;
+    LastHeight = Height;
+    FVlInputScriptEvent Event;
+    Event.Frame = Frame;
+    Event.Action = EVlInputScriptAction::WindowSize;
+    Event.Value = FVector2D(Width, Height);
+    Add(std::move(Event));
+}
+
 void FVlInputRecorder::AddFrame(uint64_t Frame, const std::vector<FVlInputEvent>& Events)
 {
     for (const FVlInputEvent& Input : Events)

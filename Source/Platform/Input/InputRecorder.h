@@ -6,8 +6,8 @@
 // trigger's button, the keys let go when the window loses focus): played back, the queue makes
 // them again and drops the second copy, as it drops a press of a key already down.
 //
-// Left out is what a timeline cannot hold: a window's resize and close, and keys without a name the
-// game knows. Every controller's input is kept as the first controller's, since a timeline plays
+// Left out is what a timeline cannot hold: a window's close and keys without a name the game knows;
+// the window's size is kept through AddWindowSize, from the viewport itself. Every controller's input is kept as the first controller's, since a timeline plays
 // one player. Values are kept within what a timeline may hold (sticks -1..1, triggers 0..1, text in
 // pieces of at most MaxTextBytes); past MaxEvents or MaxFrame the recording is full and takes no more.
 //
@@ -30,6 +30,8 @@ public:
     void AddFrame(uint64_t Frame, const std::vector<FVlInputEvent>& Events);
     // A picture asked for in Frame, kept with the input so a replay takes it too.
     void AddPicture(uint64_t Frame, const std::string& Name);
+    // The picture's size from Frame on, as the player's window gave it; kept only when it changed.
+    void AddWindowSize(uint64_t Frame, int32_t Width, int32_t Height);
 
     const FVlInputScript& GetScript() const { return Script; }
     void SetSeed(uint32_t Seed) { Script.Seed = Seed; }
@@ -41,6 +43,8 @@ private:
     void Add(FVlInputScriptEvent Event);
 
     FVlInputScript Script;
+    int32_t LastWidth = 0;
+    int32_t LastHeight = 0;
     bool bFull = false;
     uint64_t Dropped = 0;
 };

@@ -24,7 +24,7 @@ constexpr FActionName ActionNames[] = {
     {"eje", EVlInputScriptAction::Axis},        {"raton", EVlInputScriptAction::MouseMove},
     {"cursor", EVlInputScriptAction::Cursor},   {"rueda", EVlInputScriptAction::Wheel},
     {"texto", EVlInputScriptAction::Text},      {"foco", EVlInputScriptAction::Focus},
-    {"captura", EVlInputScriptAction::Screenshot},
+    {"captura", EVlInputScriptAction::Screenshot}, {"ventana", EVlInputScriptAction::WindowSize},
 };
 
 constexpr const char* FrameMember = "cuadro";
@@ -79,6 +79,8 @@ FValue ActionValue(const FVlInputScriptEvent& Event)
         return Event.Text;
     case EVlInputScriptAction::Focus:
         return Event.bFocused;
+    case EVlInputScriptAction::WindowSize:
+        return FValue::array({static_cast<int64_t>(Event.Value.X), static_cast<int64_t>(Event.Value.Y)});
     }
     return nullptr;
 }
@@ -226,6 +228,16 @@ std::string ReadAction(const FValue& Object, const FActionName& Name, const FVal
         }
         Event.Text = Value.get<std::string>();
         return {};
+    case EVlInputScriptAction::WindowSize:
+    {
+        const std::optional<FVector2D> Size = StrictPair(Value, VlInputScript::MaxWindowSide);
+        if (!Size || Size->X < 1.0 || Size->Y < 1.0 || std::floor(Size->X) != Size->X || std::floor(Size->Y) != Size->Y)
+        {
+            return VlString::Printf("\"ventana\" son dos numeros enteros de 1 a %d pixeles", VlInputScript::MaxWindowSide);
+        }
+        Event.Value = *Size;
+        return {};
+    }
     }
     return "accion desconocida";
 }
@@ -275,7 +287,8 @@ std::string ReadEvent(const FValue& Object, FVlInputScriptEvent& Event)
     Event.Frame = static_cast<uint64_t>(*FrameNumber);
     if (Action == nullptr)
     {
-        return "no dice que hacer (tocar, pulsar, soltar, repetir, eje, raton, cursor, rueda, texto, foco o captura)";
+        return "no dice que hacer (tocar, pulsar, soltar, repetir, eje, raton, cursor, rueda, texto, foco, captura o "
+               "ventana)";
     }
     if (bHasAxisValue && Action->Action != EVlInputScriptAction::Axis)
     {
@@ -374,7 +387,8 @@ std::string VlInputScript::Write(const FVlInputScript& Script, std::string_view 
 }
 
 void VlInputScript::Play(const FVlInputScript& Script, FVlScriptedInput& Driver, uint64_t FirstFrame,
-                         std::function<void(const std::string& Name)> OnScreenshot)
+                         std::function<void(const std::string& Name)> OnScreenshot,
+                         std::function<void(int32_t Width, int32_t Height)> OnWindowSize)
 {
     for (const FVlInputScriptEvent& Event : Script.Events)
     {
@@ -416,6 +430,14 @@ void VlInputScript::Play(const FVlInputScript& Script, FVlScriptedInput& Driver,
             if (OnScreenshot)
             {
                 Driver.At(Frame, [OnScreenshot, Name = Event.Text](FVlScriptedInput&) { OnScreenshot(Name); });
+            }
+            break;
+        case EVlInputScriptAction::WindowSize:
+            if (OnWindowSize)
+            {
+                Driver.At(Frame, [OnWindowSize, Size = Event.Value](FVlScriptedInput&) {
+                    OnWindowSize(static_cast<int32_t>(Size.X), static_cast<int32_t>(Size.Y));
+                });
             }
             break;
         }

@@ -13,6 +13,7 @@
 //     {"cuadro": 250, "raton": [40, 0]},                        relative mouse motion, pixels, y up
 //     {"cuadro": 260, "cursor": [640, 360]}, {"cuadro": 261, "rueda": -1},
 //     {"cuadro": 270, "texto": "hola"}, {"cuadro": 280, "foco": false},
+//     {"cuadro": 0, "ventana": [1280, 720]},                   the picture's size, pixels
 //     {"cuadro": 300, "captura": "conduciendo"}]}               a picture of that frame
 //
 // The reader is strict, since a timeline that plays differently from what was written reproduces
@@ -46,6 +47,7 @@ enum class EVlInputScriptAction : uint8_t
     Text,
     Focus,
     Screenshot,
+    WindowSize,
 };
 
 struct FVlInputScriptEvent
@@ -54,7 +56,8 @@ struct FVlInputScriptEvent
     EVlInputScriptAction Action = EVlInputScriptAction::Tap;
     // Keys and axes.
     FKey Key;
-    // Axis position (X alone for one-axis keys), mouse motion, cursor position, wheel notches in X.
+    // Axis position (X alone for one-axis keys), mouse motion, cursor position, wheel notches in X,
+    // the window's width and height.
     FVector2D Value;
     // Typed text, or the picture's name.
     std::string Text;
@@ -87,6 +90,7 @@ inline constexpr size_t MaxEvents = 1'000'000;
 inline constexpr double MaxMotion = 100'000.0;
 inline constexpr size_t MaxTextBytes = 1024;
 inline constexpr size_t MaxPictureNameBytes = 64;
+inline constexpr int32_t MaxWindowSide = 16384;
 
 FVlInputScriptRead Read(std::string_view Text);
 
@@ -99,7 +103,9 @@ std::string Write(const FVlInputScript& Script, std::string_view Description);
 bool IsPictureName(std::string_view Name);
 
 // Schedules every event on Driver, frame F of the timeline at the driver's frame FirstFrame + F.
-// OnScreenshot gets the names of the pictures asked for, in the frame they are due.
+// OnScreenshot gets the names of the pictures asked for, in the frame they are due; OnWindowSize the
+// size the picture takes from that frame on (a window's size as the player made it).
 void Play(const FVlInputScript& Script, FVlScriptedInput& Driver, uint64_t FirstFrame,
-          std::function<void(const std::string& Name)> OnScreenshot);
+          std::function<void(const std::string& Name)> OnScreenshot,
+          std::function<void(int32_t Width, int32_t Height)> OnWindowSize = {});
 } // namespace VlInputScript

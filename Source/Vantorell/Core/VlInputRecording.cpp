@@ -101,6 +101,10 @@ bool FVlInputRecording::Start(std::string_view CommandLine, FVlViewportClient& I
     LastWriteFrame = 0;
     // After the viewport's own input hook: the frame's device and scripted events are queued by then.
     InputHook = InLoop.AddStageCallback(EVlFrameStage::Input, [this](float) {
+        // The size first: the frame's input met the picture at this size (a window takes its new
+        // size in the frame the devices report it).
+        const FVlViewport& Viewport = Client->GetViewport();
+        Recorder.AddWindowSize(FrameNow(), Viewport.GetWidth(), Viewport.GetHeight());
         Recorder.AddFrame(FrameNow(), Client->GetInput().GetEvents());
         if (FrameNow() - LastWriteFrame >= FramesBetweenWrites && Recorder.GetScript().Events.size() != WrittenEvents)
         {

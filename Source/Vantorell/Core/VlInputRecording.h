@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's "VlGrabar=<file>": every input event the player gives from the run's first frame
-// (keys, mouse, wheel, typed text, controller buttons and sticks, focus), kept by frame as an input
+// (keys, mouse, wheel, typed text, controller buttons and sticks, focus) and the window's size
+// whenever it changes (the interface's layout follows it), kept by frame as an input
 // timeline that "VlEntrada=" plays back as the same game: the input of a bug report. The file takes
 // VlEntrada's rules: a relative name is a file inside the project folder, an absolute path is the
 // user's own choice.

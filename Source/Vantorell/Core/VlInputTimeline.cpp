@@ -68,6 +68,11 @@ bool FVlInputTimeline::Start(std::string_view CommandLine, FVlViewportClient& Cl
         {
             PictureListener(Name);
         }
+    }, [&Client](int32_t Width, int32_t Height) {
+        // Offscreen the picture takes the size at once, this frame's lists included; a window keeps
+        // the size its player gives it.
+        Client.GetViewport().Resize(Width, Height);
+        Client.GetViewport().BeginFrame();
     });
     if (Loop.IsFixedStep())
     {

@@ -4,6 +4,7 @@
 // the run's first frame through the viewport's scripted driver, as a bug report's input or a
 // play-through by keys. A relative name is a file inside the project folder; an absolute path is the
 // user's own choice. Pictures the timeline asks for go to "Saved/Screenshots/Entrada/<name>.png".
+// Without a window the picture takes the sizes the timeline gives ("ventana", a recorded window's).
 //
 // The general random numbers are seeded with the timeline's seed. With fixed frames (headless runs)
 // the platform clock also follows the frames from here on, so the real-time checks of the game (the

@@ -134,18 +134,32 @@ TEST(InputRecorder, ARecordingPlaysBackTheSameEvents)
     }
 }
 
-TEST(InputRecorder, KeepsThePicturesAskedForInTheirFrames)
+TEST(InputRecorder, KeepsThePicturesAndTheWindowSizeInTheirFrames)
 {
     FVlInputRecorder Recorder;
-    Recorder.AddPicture(12, "informe_12");
-    Recorder.AddPicture(13, "../fuera"); // not a file name: left out
+    Recorder.AddWindowSize(0, 1600, 900);
+    Recorder.AddWindowSize(1, 1600, 900); // unchanged: nothing to keep
+    Recorder.AddPicture(4, "informe_12");
+    Recorder.AddPicture(4, "../fuera"); // not a file name: left out
+    Recorder.AddWindowSize(5, 1280, 720);
     const FVlInputScriptRead Read = VlInputScript::Read(VlInputScript::Write(Recorder.GetScript(), ""));
     ASSERT_TRUE(Read.IsValid()) << Read.Error;
-    ASSERT_EQ(Read.Script.Events.size(), 1u);
-    EXPECT_EQ(Read.Script.Events[0].Action, EVlInputScriptAction::Screenshot);
-    EXPECT_EQ(Read.Script.Events[0].Frame, 12u);
-    EXPECT_EQ(Read.Script.Events[0].Text, "informe_12");
     EXPECT_EQ(Recorder.GetDroppedCount(), 1u);
+
+    FVlInputEventQueue Queue;
+    FVlScriptedInput Driver(Queue);
+    std::vector<std::string> Seen;
+    uint64_t Frame = 0;
+    VlInputScript::Play(
+        Read.Script, Driver, 0, [&](const std::string& Name) { Seen.push_back(std::to_string(Frame) + " " + Name); },
+        [&](int32_t Width, int32_t Height) {
+            Seen.push_back(std::to_string(Frame) + " " + std::to_string(Width) + "x" + std::to_string(Height));
+        });
+    for (; Frame < 7; ++Frame)
+    {
+        Driver.RunFrame(Frame);
+    }
+    EXPECT_EQ(Seen, (std::vector<std::string>{"0 1600x900", "4 informe_12", "5 1280x720"}));
 }
 
 TEST(InputRecorder, LeavesOutWhatATimelineCannotHold)

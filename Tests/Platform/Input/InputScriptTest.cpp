@@ -132,6 +132,8 @@ TEST(InputScript, RefusesWhatWouldNotPlayAsWritten)
         {"empty text", R"({"eventos": [{"cuadro": 1, "texto": ""}]})", "\"texto\""},
         {"focus as a number", R"({"eventos": [{"cuadro": 1, "foco": 0}]})", "\"foco\""},
         {"a picture name that is a path", R"({"eventos": [{"cuadro": 1, "captura": "../fuera"}]})", "\"captura\""},
+        {"a window without width", R"({"eventos": [{"cuadro": 0, "ventana": [0, 720]}]})", "\"ventana\""},
+        {"a window size in fractions", R"({"eventos": [{"cuadro": 0, "ventana": [1280.5, 720]}]})", "\"ventana\""},
         {"an event that is not an object", R"({"eventos": [{"cuadro": 1, "tocar": "E"}, 7]})", "evento 2: no es un objeto"},
     };
     for (const FCase& Case : Cases)

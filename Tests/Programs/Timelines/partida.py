@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes partida.json: the whole game as far as it plays today, by keys, as a player would play it
-with seed 12 at level Cadete: the menu, chapter 12 from the visor to the reply in the mailbox and
-the end-of-chapter cards, then chapter 24's habitat board and the microscope in the laboratory,
-whose finding brings the outside trip's plan, where the timeline ends.
+"""Writes partida.json: the whole game by keys, as a player would play it with seed 12 at level
+Cadete: the menu, chapter 12 from the visor to the reply in the mailbox and the end-of-chapter
+cards, then chapter 24 walked station by station, from the habitat board through the three sols and
+the sprout to the message to Earth and the final board, and back to the menu.
 
 REVU's drives are planned here with the rover's own track model (0.8 m/s tracks 1.4 m apart, 0.6
 m/s² per track, 60 frames a second): a spin in place toward the target, then straight ahead, so the
@@ -277,25 +277,167 @@ def chapter12(t, level="Cadete"):
     t.tap("Enter", 290)
 
 
-def chapter24(t):
-    # The crew member turns to the habitat board on the north wall, walks up and reads it.
-    t.look(-90)
-    t.frame += 50
-    t.hold("W", 90, gap=60)
-    t.tap("E", 30)
-    t.picture("c24_tablero")
-    t.tap("Escape", 60)
-    # Into the laboratory through its door (x = -400, |y| < 90), then to the microscope on the bench.
-    t.hold("S", 140, gap=60)
-    t.look(-90)
-    t.hold("W", 520, gap=60)
-    t.look(51)
-    t.hold("W", 200, gap=90)
-    t.tap("E", 40)
-    t.picture("c24_microscopio")
-    # The finding noted in the log: the panel's first option.
+# The crew member walks at the comfortable pace of Mars gravity, 100 × √(0.25 × 3.71 × 0.9) cm/s, and
+# reaches it within three frames; the habitat's plan: the laboratory west of x = -400, the central
+# module, the greenhouse east of x = 400, the doors between them on y = 0.
+WALK_CM_PER_FRAME = 100 * math.sqrt(0.25 * 3.71 * 0.9) / 60
+DOORS_X = (-400, 400)
+# Where the player stands to use each station, and the station itself.
+STATIONS = {
+    "tablero": ((0, -250), (0, -382)),
+    "microscopio": ((-1080, -200), (-1080, -345)),
+    "electrodo": ((-760, -200), (-760, -345)),
+    "caja": ((-200, 190), (-320, 280)),
+    "terminal": ((-270, -180), (-270, -330)),
+    "lavado": ((-900, 180), (-900, 330)),
+    "rabano": ((830, 110), (830, 250)),
+    "papa": ((1170, 110), (1170, 250)),
+    "buses": ((270, -250), (270, -380)),
+}
+
+
+def module_of(x):
+    return 0 if x < DOORS_X[0] else (1 if x <= DOORS_X[1] else 2)
+
+
+class Walker:
+    """The crew member's pose as the timeline moves it: turns with the mouse, walks with W."""
+
+    def __init__(self, t, x=0.0, y=0.0, yaw=0.0):
+        self.t, self.x, self.y, self.yaw = t, x, y, yaw
+
+    def face(self, yaw):
+        turn = wrap(yaw - self.yaw)
+        if abs(turn) > 0.05:
+            self.t.look(turn)
+        self.yaw = yaw
+
+    def straight(self, x, y):
+        gap = math.hypot(x - self.x, y - self.y)
+        if gap < 5:
+            return
+        self.face(math.degrees(math.atan2(y - self.y, x - self.x)))
+        frames = round(gap / WALK_CM_PER_FRAME)
+        self.t.hold("W", frames, gap=20)
+        self.x += math.cos(math.radians(self.yaw)) * frames * WALK_CM_PER_FRAME
+        self.y += math.sin(math.radians(self.yaw)) * frames * WALK_CM_PER_FRAME
+
+    def go(self, x, y):
+        """Walks to (x, y) through the doors between the modules."""
+        here, there = module_of(self.x), module_of(x)
+        while here != there:
+            step = 1 if there > here else -1
+            door = DOORS_X[min(here, here + step)]
+            self.straight(door - step * 90, 0)
+            self.straight(door + step * 90, 0)
+            here += step
+        self.straight(x, y)
+
+    def use(self, station, picture=None):
+        """Walks up to the station, looks at it and presses E; the picture shows what it opened."""
+        (sx, sy), (tx, ty) = STATIONS[station]
+        self.go(sx, sy)
+        self.face(math.degrees(math.atan2(ty - sy, tx - sx)))
+        self.t.tap("E", 40)
+        if picture:
+            snap(self.t, picture)
+
+
+def snap(t, name):
+    """A picture of what the player sees now, before the next key changes it."""
+    t.picture(name)
+    t.frame += 2
+
+
+def taps(t, key, times, gap=4):
+    for _ in range(times):
+        t.tap(key, gap)
+
+
+def answer(t, text):
+    """Types the answer into the challenge panel's entry, which has the keys, and sends it."""
+    t.events.append({"cuadro": t.frame, "texto": text})
+    t.frame += 10
     t.tap("Enter", 60)
-    t.picture("c24_fin")
+
+
+def chapter24(t, calibration="6.8", unit_error="0.3", midway=None):
+    """Chapter 24 walked station by station to the final board and back to the menu. The two
+    answers are the ones the challenges ask for in this play at seed 12: the sample's concentration
+    read off the electrode's line, in mg/g, and REVU's error (at level Cadete its 3 mg/g as percent).
+    midway(t, crew), when given, runs once both trays are sown, before the power plan: a play that
+    leaves and comes back there puts the crew member (a Walker) where the game puts them again."""
+    crew = Walker(t)
+    # The habitat board on the north wall of the central module.
+    crew.use("tablero", "c24_tablero")
+    t.tap("Escape", 60)
+    # The microscope in the laboratory: the finding noted in the log (the panel's first option).
+    crew.use("microscopio", "c24_microscopio")
+    t.tap("Enter", 60)
+    # The task board: who goes out for the box, and when. The space weather is calm at seed 12 and
+    # every crew member carries the same dose, so the first in the list goes, at once.
+    crew.use("tablero", "c24_salida")
+    t.tap("Enter", 60)
+    # The box brought in from the lander and opened: foam. Three photographs of it as proof.
+    crew.use("caja")
+    t.tap("Enter", 60)
+    taps(t, "Enter", 3, 20)
+    snap(t, "c24_caja")
+    t.tap("Escape", 60)
+    # The electrode: the three standards, the line through them, the sample, then the reading.
+    crew.use("electrodo", "c24_electrodo")
+    for row in range(5):
+        t.tap("Enter", 10)
+        t.tap("Down", 10)
+    snap(t, "c24_calibracion")
+    answer(t, calibration)
+    # REVU's unit error, in the challenge panel that opens by itself: mg/g read as percent.
+    snap(t, "c24_reto")
+    answer(t, unit_error)
+    # Zara reads the log's cut line aloud (skipped), then the faulty line is found in REVU's log.
+    t.tap("SpaceBar", 30)
+    crew.use("terminal")
+    taps(t, "Down", 6)
+    snap(t, "c24_registro")
+    t.tap("Enter", 60)
+    # The washes: from one up to three, which leave less than 0.01 % of perchlorate.
+    crew.use("lavado")
+    taps(t, "Enter", 2, 10)
+    taps(t, "Down", 2)
+    snap(t, "c24_lavado")
+    t.tap("Enter", 60)
+    # The radishes and the potatoes in the greenhouse.
+    crew.use("rabano", "c24_rabano")
+    t.tap("Enter", 60)
+    crew.use("papa", "c24_papa")
+    t.tap("Enter", 60)
+    if midway:
+        midway(t, crew)
+    # The power plan at the bus panel.
+    crew.use("buses", "c24_buses")
+    # The seed heater (sixth row) from bus C, which the battery cuts at night, to bus A; the plan
+    # fixed, then the three sols, one at a time, where the option to fix it was.
+    taps(t, "Down", 5)
+    t.tap("Enter", 10)
+    taps(t, "Down", 3)
+    t.tap("Enter", 30)
+    taps(t, "Enter", 3, 60)
+    snap(t, "c24_soles")
+    # The panel closed, the sprout watched in its close-up until the party; the two lines skipped.
+    t.tap("Escape", 240)
+    snap(t, "c24_brote")
+    t.frame += 1000
+    taps(t, "SpaceBar", 2, 30)
+    # The good news sent from the terminal; the time it travels spent working in the greenhouse.
+    crew.use("terminal", "c24_enviar")
+    t.tap("Enter", 30)
+    snap(t, "c24_viaja")
+    t.tap("Enter", 60)
+    snap(t, "c24_final")
+    # The final board; Enter goes back to the main menu, which takes keys again.
+    t.tap("Enter", 120)
+    t.tap("Down", 30)
+    snap(t, "menu")
 
 
 def write(t, name, description, seed=12):
@@ -313,13 +455,14 @@ def main():
     new_game(t)
     chapter12(t)
     chapter24(t)
-    write(t, "partida.json", "La partida por teclas hasta donde llega hoy: el menu, el capitulo 12 entero, el "
-                             "tablero y el microscopio del capitulo 24 (semilla 12, nivel Cadete). Generado por "
-                             "partida.py.")
+    write(t, "partida.json", "La partida entera por teclas: el menu, el capitulo 12, el capitulo 24 estacion por "
+                             "estacion hasta el tablero final y la vuelta al menu (semilla 12, nivel Cadete). "
+                             "Generado por partida.py.")
     impossible = Timeline()
     new_game(impossible, "Imposible")
     chapter12(impossible, "Imposible")
-    chapter24(impossible)
+    # The electrode at -55 °C and REVU's slope at the night's -50 °C, as the panel asks them here.
+    chapter24(impossible, calibration="7.62", unit_error="44.28")
     write(impossible, "partida_imposible.json", "La misma partida al nivel Imposible: el presupuesto del enlace y la "
                                                 "entropia de los mensajes calculados y tecleados (semilla 12). "
                                                 "Generado por partida.py.")

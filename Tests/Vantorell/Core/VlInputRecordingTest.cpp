@@ -63,22 +63,26 @@ TEST_F(VlInputRecordingTest, WritesBeforePlayWhileInputComesAndWhenTheGameEnds)
     Loop.RunFrames(602);
     const FVlInputScriptRead Meanwhile = ReadBack("informes/grabada.json");
     ASSERT_TRUE(Meanwhile.IsValid()) << Meanwhile.Error;
-    ASSERT_EQ(Meanwhile.Script.Events.size(), 1u) << "written after ten seconds of frames";
+    ASSERT_EQ(Meanwhile.Script.Events.size(), 2u) << "written after ten seconds of frames";
 
     Player.At(603, [](FVlScriptedInput& S) { S.ReleaseKey(EKeys::W); });
     Player.At(605, [this](FVlScriptedInput&) { Loop.RequestExit(0); });
     Loop.Run();
     const FVlInputScriptRead AtQuit = ReadBack("informes/grabada.json");
     ASSERT_TRUE(AtQuit.IsValid()) << AtQuit.Error;
-    ASSERT_EQ(AtQuit.Script.Events.size(), 2u) << "written in the frame the game was asked to end";
-    EXPECT_EQ(AtQuit.Script.Events[0].Action, EVlInputScriptAction::Press);
-    EXPECT_EQ(AtQuit.Script.Events[0].Frame, 2u);
-    EXPECT_EQ(AtQuit.Script.Events[1].Action, EVlInputScriptAction::Release);
-    EXPECT_EQ(AtQuit.Script.Events[1].Frame, 603u);
+    // The size of the picture the input met, then the input.
+    ASSERT_EQ(AtQuit.Script.Events.size(), 3u) << "written in the frame the game was asked to end";
+    EXPECT_EQ(AtQuit.Script.Events[0].Action, EVlInputScriptAction::WindowSize);
+    EXPECT_EQ(AtQuit.Script.Events[0].Value, FVector2D(1600, 900));
+    EXPECT_EQ(AtQuit.Script.Events[0].Frame, 0u);
+    EXPECT_EQ(AtQuit.Script.Events[1].Action, EVlInputScriptAction::Press);
+    EXPECT_EQ(AtQuit.Script.Events[1].Frame, 2u);
+    EXPECT_EQ(AtQuit.Script.Events[2].Action, EVlInputScriptAction::Release);
+    EXPECT_EQ(AtQuit.Script.Events[2].Frame, 603u);
 
     FLogCapture Log(false);
     EXPECT_TRUE(Recording.Stop());
-    EXPECT_TRUE(Log.Contains("Grabacion: 2 eventos en " + Project.Path("informes/grabada.json")));
+    EXPECT_TRUE(Log.Contains("Grabacion: 3 eventos en " + Project.Path("informes/grabada.json")));
 }
 
 TEST_F(VlInputRecordingTest, RefusesToStartWhereItCouldNotKeepTheRecording)

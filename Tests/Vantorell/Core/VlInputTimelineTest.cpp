@@ -1,9 +1,13 @@
 // Where the program looks for the input timeline its option names: a relative name stays inside the
-// project folder, an absolute path is the user's own.
+// project folder, an absolute path is the user's own. Played without a window, the picture takes the
+// sizes the timeline gives.
 
 #include "Vantorell/Core/VlInputTimeline.h"
 
+#include "Platform/Core/FrameLoop.h"
 #include "Platform/Files/Paths.h"
+#include "Platform/Render/ViewportClient.h"
+#include "Support/VlTempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +33,23 @@ TEST(VlInputTimeline, ARelativeNameStaysInsideTheProjectFolder)
         EXPECT_EQ(FVlInputTimeline::ResolvePath(Case.Value), Case.Path) << Case.Value;
     }
     FPaths::SetProjectDir("");
+}
+
+TEST(VlInputTimeline, ThePictureTakesTheWindowSizesOfTheTimeline)
+{
+    FVlTempTree Project;
+    Project.WriteFile("entrada.json", R"({"eventos": [{"cuadro": 2, "ventana": [1280, 720]}]})");
+    FFrameLoop Loop;
+    Loop.SetFixedDeltaSeconds(1.0f / 60.0f);
+    FVlViewportClient Client;
+    Client.Open(Loop, {EVlViewportKind::Null});
+    FVlInputTimeline Timeline;
+    ASSERT_TRUE(Timeline.Start("VlEntrada=entrada.json", Client, Loop));
+    Loop.RunFrames(2);
+    EXPECT_EQ(Client.GetViewport().GetWidth(), 1600);
+    Loop.RunFrames(1);
+    EXPECT_EQ(Client.GetViewport().GetWidth(), 1280);
+    EXPECT_EQ(Client.GetViewport().GetHeight(), 720);
+    Timeline.Stop();
+    Client.Close();
 }
