@@ -367,23 +367,40 @@ FVlInputScriptRead VlInputScript::Read(std::string_view Text)
     return Result;
 }
 
-std::string VlInputScript::Write(const FVlInputScript& Script, std::string_view Description)
+FVlInputScriptText::FVlInputScriptText(std::string_view Description, uint32_t Seed)
 {
-    std::string Text = "{";
+    Head = "{";
     if (!Description.empty())
     {
-        Text += "\"descripcion\": " + VlJson::Write(FValue(std::string(Description))) + ",\n ";
+        Head += "\"descripcion\": " + VlJson::Write(FValue(std::string(Description))) + ",\n ";
     }
-    Text += VlString::Printf("\"semilla\": %u,\n \"eventos\": [", static_cast<unsigned>(Script.Seed));
-    const char* Separator = "\n  ";
+    Head += VlString::Printf("\"semilla\": %u,\n \"eventos\": [", static_cast<unsigned>(Seed));
+}
+
+void FVlInputScriptText::Append(const FVlInputScriptEvent& Event)
+{
+    Body += EventCount == 0 ? "\n  " : ",\n  ";
+    Body += VlJson::Write(EventValue(Event));
+    ++EventCount;
+}
+
+std::string FVlInputScriptText::Text() const
+{
+    const char* Tail = EventCount == 0 ? "]}\n" : "\n ]}\n";
+    std::string Whole;
+    Whole.reserve(Head.size() + Body.size() + 6);
+    Whole.append(Head).append(Body).append(Tail);
+    return Whole;
+}
+
+std::string VlInputScript::Write(const FVlInputScript& Script, std::string_view Description)
+{
+    FVlInputScriptText Text(Description, Script.Seed);
     for (const FVlInputScriptEvent& Event : Script.Events)
     {
-        Text += Separator;
-        Text += VlJson::Write(EventValue(Event));
-        Separator = ",\n  ";
+        Text.Append(Event);
     }
-    Text += Script.Events.empty() ? "]}\n" : "\n ]}\n";
-    return Text;
+    return Text.Text();
 }
 
 void VlInputScript::Play(const FVlInputScript& Script, FVlScriptedInput& Driver, uint64_t FirstFrame,

@@ -81,6 +81,23 @@ struct FVlInputScriptRead
     bool IsValid() const { return Error.empty(); }
 };
 
+// A timeline's text built as its events come, each event turned into text once: a recording that
+// grows for an hour is made into its file every few seconds without writing all of it anew. Text()
+// is what VlInputScript::Write gives for the same events.
+class FVlInputScriptText
+{
+public:
+    FVlInputScriptText(std::string_view Description = {}, uint32_t Seed = 0);
+    void Append(const FVlInputScriptEvent& Event);
+    size_t GetEventCount() const { return EventCount; }
+    std::string Text() const;
+
+private:
+    std::string Head;
+    std::string Body;
+    size_t EventCount = 0;
+};
+
 namespace VlInputScript
 {
 // Bounds of what a timeline may hold: about 46 hours at 60 frames a second; motion, positions and

@@ -85,10 +85,11 @@ bool FVlInputRecording::Start(std::string_view CommandLine, FVlViewportClient& I
         Recorder.SetSeed(Seed);
     }
     Path = Resolved;
-    Description = DescribeRun(CommandLine);
+    Text = FVlInputScriptText(DescribeRun(CommandLine), Recorder.GetScript().Seed);
     WrittenEvents = 0;
     bWriteFailed = false;
-    if (!FFileHelper::SaveStringToFile(VlInputScript::Write(Recorder.GetScript(), Description), Path))
+    bFullNoted = false;
+    if (!FFileHelper::SaveStringToFile(Text.Text(), Path))
     {
         UE_LOG(LogVantorell, Error, "Grabacion: no se pudo escribir %s", Path.c_str());
         return false;
@@ -106,6 +107,12 @@ bool FVlInputRecording::Start(std::string_view CommandLine, FVlViewportClient& I
         const FVlViewport& Viewport = Client->GetViewport();
         Recorder.AddWindowSize(FrameNow(), Viewport.GetWidth(), Viewport.GetHeight());
         Recorder.AddFrame(FrameNow(), Client->GetInput().GetEvents());
+        if (Recorder.IsFull() && !bFullNoted)
+        {
+            bFullNoted = true;
+            UE_LOG(LogVantorell, Warning, "Grabacion: %s esta llena (%zu eventos, cuadro %llu); lo que sigue no se graba",
+                   Path.c_str(), Recorder.GetScript().Events.size(), static_cast<unsigned long long>(FrameNow()));
+        }
         if (FrameNow() - LastWriteFrame >= FramesBetweenWrites && Recorder.GetScript().Events.size() != WrittenEvents)
         {
             Write();
@@ -137,7 +144,11 @@ bool FVlInputRecording::Write()
     {
         return true;
     }
-    if (!FFileHelper::SaveStringToFile(VlInputScript::Write(Script, Description), Path))
+    for (size_t Index = Text.GetEventCount(); Index < Script.Events.size(); ++Index)
+    {
+        Text.Append(Script.Events[Index]);
+    }
+    if (!FFileHelper::SaveStringToFile(Text.Text(), Path))
     {
         // Once until a write succeeds again: the periodic writes would repeat it every ten seconds.
         if (!bWriteFailed)

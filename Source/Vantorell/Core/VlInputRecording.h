@@ -58,13 +58,15 @@ private:
 
     FVlInputRecorder Recorder;
     std::string Path;
-    std::string Description;
+    // The file's text so far: each write turns only the new events into text.
+    FVlInputScriptText Text;
     FFrameLoop* Loop = nullptr;
     FVlInputTimeline* Timeline = nullptr;
     FVlViewportClient* Client = nullptr;
     uint64_t FirstFrame = 0;
     uint64_t LastWriteFrame = 0;
     size_t WrittenEvents = 0;
+    bool bFullNoted = false;
     bool bWriteFailed = false;
     FDelegateHandle InputHook;
     FDelegateHandle EndHook;
