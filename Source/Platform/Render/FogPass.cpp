@@ -5,19 +5,20 @@
 
 namespace
 {
-const char* const Fragment = R"(#version 450 core
-in vec2 vUv;
-out vec4 Color;
-uniform sampler2D uSceneDepth;
-uniform sampler2D uSkyPanorama;
+// The fog's colour, the sky near the horizon in the ray's direction, changes slowly across the
+// picture: it is looked up at the corners of a coarse grid and blended between them, which spares
+// every pixel its angles and its panorama read.
+constexpr int32_t GridColumns = 32;
+constexpr int32_t GridRows = 18;
+
+const char* const Vertex = R"(#version 450 core
+uniform ivec2 uGrid;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
-uniform float uDensityPerCm;
-uniform float uFalloffPerCm;
-uniform float uFogHeight;
-uniform float uStartDistance;
-uniform float uMaxOpacity;
+uniform sampler2D uSkyPanorama;
+out vec3 vFogColor;
 const float Pi = 3.14159265;
+const ivec2 Corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 
 vec2 PanoramaUv(vec3 Dir)
 {
@@ -27,30 +28,52 @@ vec2 PanoramaUv(vec3 Dir)
 
 void main()
 {
-    float Depth = texture(uSceneDepth, vUv).r;
+    int Cell = gl_VertexID / 6;
+    vec2 P = vec2(ivec2(Cell % uGrid.x, Cell / uGrid.x) + Corners[gl_VertexID % 6]) / vec2(uGrid);
+    vec4 Far = uInverseViewProjection * vec4(P * 2.0 - 1.0, 0.5, 1.0);
+    vec3 Dir = normalize(Far.xyz / Far.w - uEye);
+    vec3 Horizon = normalize(vec3(Dir.xy, clamp(Dir.z, 0.03, 0.3) * length(Dir.xy) + 1e-4));
+    vFogColor = textureLod(uSkyPanorama, PanoramaUv(Horizon), 0.0).rgb;
+    gl_Position = vec4(P * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const Fragment = R"(#version 450 core
+in vec3 vFogColor;
+out vec4 Color;
+uniform sampler2D uSceneDepth;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec2 uTargetSize;
+uniform float uDensityPerCm;
+uniform float uFalloffPerCm;
+uniform float uFogHeight;
+uniform float uStartDistance;
+uniform float uMaxOpacity;
+
+void main()
+{
+    // Drawn at the scene's size: one depth texel per pixel.
+    float Depth = texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r;
     if (Depth >= 1.0)
     {
         discard;
     }
-    vec4 H = uInverseViewProjection * vec4(vec3(vUv, Depth) * 2.0 - 1.0, 1.0);
+    vec4 H = uInverseViewProjection * vec4(vec3(gl_FragCoord.xy / uTargetSize, Depth) * 2.0 - 1.0, 1.0);
     vec3 Ray = H.xyz / H.w - uEye;
     float Length = max(length(Ray) - uStartDistance, 0.0);
     // Density at the eye times the mean of exp(-falloff * height) along the ray.
     float Dz = Ray.z * uFalloffPerCm;
     float Mean = abs(Dz) > 1e-4 ? (1.0 - exp(-Dz)) / Dz : 1.0;
     float Depthness = uDensityPerCm * exp(-uFalloffPerCm * (uEye.z - uFogHeight)) * Mean * Length;
-    float Amount = min(1.0 - exp(-Depthness), uMaxOpacity);
-    vec3 Dir = normalize(Ray);
-    vec3 Horizon = normalize(vec3(Dir.xy, clamp(Dir.z, 0.03, 0.3) * length(Dir.xy) + 1e-4));
-    vec3 FogColor = textureLod(uSkyPanorama, PanoramaUv(Horizon), 0.0).rgb;
-    Color = vec4(FogColor, Amount);
+    Color = vec4(vFogColor, min(1.0 - exp(-Depthness), uMaxOpacity));
 }
 )";
 } // namespace
 
 bool FVlFogPass::Initialize()
 {
-    return Program.Build("fog", VlGl::FullScreenVertex, Fragment);
+    return Program.Build("fog", Vertex, Fragment);
 }
 
 void FVlFogPass::Destroy()
@@ -73,7 +96,8 @@ void FVlFogPass::Draw(const FVlSceneFrame& Frame)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     Program.Use();
-    Program.SetFloat("uDepth", 0.0f);
+    Program.SetVec2("uTargetSize", static_cast<float>(T.Width), static_cast<float>(T.Height));
+    glProgramUniform2i(Program.Get(), Program.Location("uGrid"), GridColumns, GridRows);
     // The fog's values are per thousand centimetres, as its component states them.
     Program.SetFloat("uDensityPerCm", Fog.Density / 1000.0f);
     Program.SetFloat("uFalloffPerCm", Fog.HeightFalloff / 1000.0f);
@@ -86,6 +110,6 @@ void FVlFogPass::Draw(const FVlSceneFrame& Frame)
     Program.SetInt("uSkyPanorama", 1);
     glBindTextureUnit(0, T.SceneDepthStencil);
     glBindTextureUnit(1, Frame.SkyPanorama);
-    VlGl::DrawFullScreen();
+    VlGl::DrawFullScreenGrid(GridColumns, GridRows);
     glDisable(GL_BLEND);
 }

@@ -49,6 +49,16 @@ void DrawFullScreen()
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void DrawFullScreenGrid(int32_t Columns, int32_t Rows)
+{
+    if (!EmptyVao)
+    {
+        glGenVertexArrays(1, &EmptyVao);
+    }
+    glBindVertexArray(EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, Columns * Rows * 6);
+}
+
 void ReleaseShared()
 {
     if (EmptyVao)

@@ -43,6 +43,9 @@ uint32_t CompileShader(const char* Name, uint32_t Kind, const char* Source);
 extern const char* const FullScreenVertex;
 // Draws the full-screen triangle with the current program (an empty vertex array is bound).
 void DrawFullScreen();
+// The whole target as Columns × Rows cells of two triangles each, for a pass that works some of its
+// values out per vertex: the vertex stage makes the cells from gl_VertexID (6 per cell, row by row).
+void DrawFullScreenGrid(int32_t Columns, int32_t Rows);
 // Frees the shared empty vertex array; the context must be current.
 void ReleaseShared();
 } // namespace VlGl

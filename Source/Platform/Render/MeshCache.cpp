@@ -13,6 +13,7 @@ constexpr GLuint InstanceBinding = 1;
 constexpr GLuint PositionAttribute = 0;
 constexpr GLuint NormalAttribute = 1;
 constexpr GLuint FirstInstanceAttribute = 2; // five vec4s: rows 0-2, base, emissive
+constexpr GLuint LightsAttribute = 7;         // a uvec2: count and places of the lights
 } // namespace
 
 const FVlGpuMesh* FVlMeshCache::Get(const std::shared_ptr<const FVlRenderMesh>& Mesh)
@@ -69,6 +70,9 @@ const FVlGpuMesh* FVlMeshCache::Get(const std::shared_ptr<const FVlRenderMesh>& 
         glVertexArrayAttribFormat(Vao, FirstInstanceAttribute + I, 4, GL_FLOAT, GL_FALSE, I * 4 * sizeof(float));
         glVertexArrayAttribBinding(Vao, FirstInstanceAttribute + I, InstanceBinding);
     }
+    glEnableVertexArrayAttrib(Vao, LightsAttribute);
+    glVertexArrayAttribIFormat(Vao, LightsAttribute, 2, GL_UNSIGNED_INT, offsetof(FVlInstance, Lights));
+    glVertexArrayAttribBinding(Vao, LightsAttribute, InstanceBinding);
     glVertexArrayBindingDivisor(Vao, InstanceBinding, 1);
     auto [Where, Inserted] = Meshes.emplace(Mesh.get(), Gpu);
     BindInstances(Where->second);

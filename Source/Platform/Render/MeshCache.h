@@ -13,7 +13,8 @@
 #include <vector>
 
 // One drawn copy of a mesh: the model matrix's three rows, base colour with roughness, emissive
-// luminance with the unlit flag (w = 1 for unlit).
+// luminance with the unlit flag (w = 1 for unlit), and the local lights that reach it: their count,
+// then their places in the frame's light list, four bits each from the lowest.
 struct FVlInstance
 {
     float Row0[4];
@@ -21,6 +22,7 @@ struct FVlInstance
     float Row2[4];
     float Base[4];
     float Emissive[4];
+    uint32_t Lights[4];
 };
 
 struct FVlGpuMesh

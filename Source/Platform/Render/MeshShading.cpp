@@ -18,9 +18,11 @@ out vec3 vNormal;
 flat out vec4 vBase;
 flat out vec4 vEmissive;
 #ifdef SKY_AMBIENT
+layout(location = 7) in uvec2 aLights;
 uniform sampler2D uSkyAmbient;
 uniform float uSkyLight;
 out vec3 vAmbient;
+flat out uvec2 vLights;
 #endif
 void main()
 {
@@ -38,6 +40,7 @@ void main()
     float Azimuth = atan(N.x, -N.y);
     vec2 Uv = vec2(fract(Azimuth / 6.2831853 + 1.0), asin(clamp(N.z, -1.0, 1.0)) / 3.14159265 + 0.5);
     vAmbient = textureLod(uSkyAmbient, Uv, 0.0).rgb * uSkyLight;
+    vLights = aLights;
 #endif
     gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }

@@ -17,6 +17,7 @@ in vec3 vNormal;
 flat in vec4 vBase;
 flat in vec4 vEmissive;
 in vec3 vAmbient;
+flat in uvec2 vLights;
 out vec4 Color;
 uniform vec3 uEye;
 uniform vec3 uToSun;
@@ -26,8 +27,7 @@ uniform sampler2DShadow uStillShadowMap;
 uniform mat4 uStillShadowMatrix;
 uniform sampler2DShadow uMovingShadowMap;
 uniform mat4 uMovingShadowMatrix;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];  // xyz, attenuation radius
+uniform vec4 uLightPosition[8];  // xyz, 1 / attenuation radius²
 uniform vec4 uLightColor[8];     // rgb × candela, spot (1) or point (0)
 uniform vec4 uLightDirection[8]; // xyz, cos outer
 uniform float uLightCosInner[8];
@@ -45,15 +45,30 @@ float ShadowTaps(sampler2DShadow Map, mat4 ToMap, vec3 P)
     return 0.5 * (texture(Map, vec3(S.xy + vec2(-0.5, -0.5) * Texel, S.z)) + texture(Map, vec3(S.xy + vec2(0.5, 0.5) * Texel, S.z)));
 }
 
-// Diffuse plus a normalised Blinn-Phong highlight whose width follows roughness.
-vec3 Reflected(vec3 Albedo, float Roughness, vec3 N, vec3 V, vec3 L, vec3 Illuminance)
+// Diffuse plus a normalised Blinn-Phong highlight whose width follows roughness: the parts that
+// are the same for every light, worked out once per pixel.
+struct FSurface
 {
-    float NdotL = max(dot(N, L), 0.0);
-    vec3 H = normalize(L + V);
+    vec3 N;
+    vec3 V;
+    vec3 Diffuse;
+    float Power;
+    float SpecularScale;
+};
+
+FSurface Surface(vec3 Albedo, float Roughness, vec3 N, vec3 V)
+{
     float R = clamp(Roughness, 0.05, 1.0);
     float Power = 2.0 / (R * R * R * R) - 2.0;
-    float Specular = 0.04 * (Power + 8.0) / (8.0 * Pi) * pow(max(dot(N, H), 0.0), Power);
-    return (Albedo / Pi + vec3(Specular)) * Illuminance * NdotL;
+    return FSurface(N, V, Albedo / Pi, Power, 0.04 * (Power + 8.0) / (8.0 * Pi));
+}
+
+vec3 Reflected(FSurface S, vec3 L, vec3 Illuminance)
+{
+    float NdotL = max(dot(S.N, L), 0.0);
+    vec3 H = normalize(L + S.V);
+    float Specular = S.SpecularScale * pow(max(dot(S.N, H), 0.0), S.Power);
+    return (S.Diffuse + vec3(Specular)) * Illuminance * NdotL;
 }
 
 void main()
@@ -81,23 +96,28 @@ void main()
         Shadow *= ShadowTaps(uMovingShadowMap, uMovingShadowMatrix, P);
 #endif
     }
-    vec3 L = Reflected(Albedo, vBase.a, N, V, uToSun, uSunLux * Shadow);
+    FSurface S = Surface(Albedo, vBase.a, N, V);
+    vec3 L = Reflected(S, uToSun, uSunLux * Shadow);
 #ifdef LOCAL_LIGHTS
-    for (int I = 0; I < uLightCount; ++I)
+    // Only the lights that reach this instance: every pixel of a triangle runs the same count, so
+    // the loop ends for all of them together.
+    for (uint K = 0u; K < vLights.x; ++K)
     {
+        int I = int((vLights.y >> (4u * K)) & 15u);
         vec3 ToLight = uLightPosition[I].xyz - vWorld;
-        float DistanceCm = length(ToLight);
-        vec3 Dir = ToLight / max(DistanceCm, 1e-3);
-        float Radius = uLightPosition[I].w;
-        float Falloff = pow(clamp(1.0 - pow(DistanceCm / Radius, 4.0), 0.0, 1.0), 2.0);
-        float Metres = max(DistanceCm * 0.01, 0.01);
+        float SquaredCm = max(dot(ToLight, ToLight), 1e-6);
+        vec3 Dir = ToLight * inversesqrt(SquaredCm);
+        // (1 − (d / r)⁴)², over the square of the distance in metres (at least a centimetre).
+        float Q = SquaredCm * uLightPosition[I].w;
+        float Reach = clamp(1.0 - Q * Q, 0.0, 1.0);
+        float Falloff = Reach * Reach / max(SquaredCm * 1e-4, 1e-4);
         float Cone = 1.0;
         if (uLightColor[I].w > 0.5)
         {
             float CosAngle = dot(-Dir, uLightDirection[I].xyz);
             Cone = smoothstep(uLightDirection[I].w, uLightCosInner[I], CosAngle);
         }
-        L += Reflected(Albedo, vBase.a, N, V, Dir, uLightColor[I].rgb * (Falloff * Cone / (Metres * Metres)));
+        L += Reflected(S, Dir, uLightColor[I].rgb * (Falloff * Cone));
     }
 #endif
     L += Albedo * vAmbient + vEmissive.rgb;
@@ -142,15 +162,15 @@ void FVlOpaquePass::SetLightUniforms(const FVlGlProgram& Program, const FVlScene
     Program.SetVec3("uSunLux", Sun.Color.R * Lux * Through.R, Sun.Color.G * Lux * Through.G, Sun.Color.B * Lux * Through.B);
     Program.SetFloat("uSkyLight", Scene.Sky.bAtmosphere ? Scene.Sky.SkyLightIntensity : 0.0f);
 
-    const int32_t Count = std::min<int32_t>(static_cast<int32_t>(Scene.LocalLights.size()), MaxLocalLights);
-    Program.SetInt("uLightCount", Count);
+    const int32_t Count = static_cast<int32_t>(Frame.LightsInView.size());
     for (int32_t I = 0; I < Count; ++I)
     {
-        const FVlLocalLight& Light = Scene.LocalLights[static_cast<size_t>(I)];
+        const FVlLocalLight& Light = *Frame.LightsInView[static_cast<size_t>(I)];
         const std::string Index = "[" + std::to_string(I) + "]";
         const FVector D = Light.Direction.GetSafeNormal();
+        const float Radius = std::max(Light.AttenuationRadiusCm, 1.0f);
         Program.SetVec4(("uLightPosition" + Index).c_str(), float(Light.Location.X), float(Light.Location.Y),
-                        float(Light.Location.Z), std::max(Light.AttenuationRadiusCm, 1.0f));
+                        float(Light.Location.Z), 1.0f / (Radius * Radius));
         Program.SetVec4(("uLightColor" + Index).c_str(), Light.Color.R * Light.IntensityCd, Light.Color.G * Light.IntensityCd,
                         Light.Color.B * Light.IntensityCd, Light.bSpot ? 1.0f : 0.0f);
         const float Outer = std::clamp(Light.OuterConeDeg, 0.5f, 89.0f);
@@ -184,7 +204,7 @@ void FVlOpaquePass::Draw(const FVlSceneFrame& Frame)
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
 
-    const int32_t Features = (Frame.Scene->LocalLights.empty() ? 0 : LocalLights) | (Frame.bMovingShadow ? MovingShadow : 0);
+    const int32_t Features = (Frame.LightsInView.empty() ? 0 : LocalLights) | (Frame.bMovingShadow ? MovingShadow : 0);
     const FVlGlProgram& Program = Programs[static_cast<size_t>(Features)];
     Program.Use();
     Program.SetMat4("uViewProjection", Frame.ViewProjection.Data());

@@ -1,9 +1,10 @@
 #pragma once
 
 // The surfaces: clears the scene images, then draws the gathered batches (one instanced draw per
-// mesh level and stencil) with forward shading: the sun with its shadow maps (two filtered taps,
-// soft edges), up to eight point and spot lights, the sky light's ambient from the sky capture,
-// emissive luminance and unlit surfaces. Writes the scene colour in cd/m², depth, and the
+// mesh level and stencil, nearest first, solids without their far sides) with forward shading: the
+// sun with its shadow maps (two filtered taps, soft edges), up to eight point and spot lights that
+// reach into the view, the sky light's ambient from the sky capture, emissive luminance and unlit
+// surfaces. Writes the scene colour in cd/m², depth, and the
 // custom-depth stencil of outlined items. Reads the shadow maps and the ambient panorama.
 
 #include "Platform/Render/GlProgram.h"

@@ -109,8 +109,9 @@ void main()
 }
 )";
 
-// The picture's last pass, built twice: with depth of field and without. The software rasteriser
-// runs both sides of a branch whatever a uniform says, so the unused gather would cost every pixel.
+// The picture's last pass, built for each mix of depth of field and outlines. The software
+// rasteriser runs both sides of a branch whatever a uniform says, so an unused gather or overlay
+// read would cost every pixel.
 const char* const FinalFragment = R"(
 in vec2 vUv;
 flat in float vExposure;
@@ -120,7 +121,6 @@ uniform sampler2D uSceneDepth;
 uniform sampler2D uHalf;
 uniform sampler2D uBloom;
 uniform sampler2D uOverlay;
-uniform int uOverlayOn;
 uniform float uBloomIntensity;
 uniform float uFringe;
 uniform float uVignette;
@@ -158,7 +158,8 @@ vec3 ToSrgb(vec3 C)
 
 void main()
 {
-    vec3 C = texture(uScene, vUv).rgb;
+    // Drawn at the scene's size: each pixel is one texel of the scene, fetched without filtering.
+    vec3 C = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
     if (uFringe > 0.0)
     {
         vec2 Offset = (vUv - 0.5) * uFringe * 0.006;
@@ -193,11 +194,10 @@ void main()
     C = Filmic(C);
     vec2 Centred = (vUv - 0.5) * vec2(uAspect, 1.0);
     C *= 1.0 - uVignette * smoothstep(0.25, 1.0, length(Centred) * 1.2);
-    if (uOverlayOn == 1)
-    {
-        vec4 O = texture(uOverlay, vUv);
-        C = mix(C, O.rgb, O.a);
-    }
+#ifdef OUTLINE_OVERLAY
+    vec4 O = texelFetch(uOverlay, ivec2(gl_FragCoord.xy), 0);
+    C = mix(C, O.rgb, O.a);
+#endif
     C = ToSrgb(C);
     if (uGrain > 0.0)
     {
@@ -207,9 +207,10 @@ void main()
 }
 )";
 
-std::string FinalSource(bool bDepthOfField)
+std::string FinalSource(int32_t Features)
 {
-    return std::string("#version 450 core\n") + (bDepthOfField ? "#define DEPTH_OF_FIELD 1\n" : "") + FinalFragment;
+    return std::string("#version 450 core\n") + (Features & 1 ? "#define DEPTH_OF_FIELD 1\n" : "") +
+           (Features & 2 ? "#define OUTLINE_OVERLAY 1\n" : "") + FinalFragment;
 }
 
 void Target(const FVlTexture& T)
@@ -224,8 +225,10 @@ bool FVlPostProcessPass::Initialize()
     return Downsample.Build("downsample", VlGl::FullScreenVertex, DownsampleFragment) &&
            Exposure.Build("exposure", VlGl::FullScreenVertex, ExposureFragment) &&
            Upsample.Build("upsample", VlGl::FullScreenVertex, UpsampleFragment) &&
-           Final.Build("post-process", FinalVertex, FinalSource(false).c_str()) &&
-           FinalWithDepthOfField.Build("post-process with depth of field", FinalVertex, FinalSource(true).c_str());
+           Final[0].Build("post-process", FinalVertex, FinalSource(0).c_str()) &&
+           Final[1].Build("post-process with depth of field", FinalVertex, FinalSource(1).c_str()) &&
+           Final[2].Build("post-process with outlines", FinalVertex, FinalSource(2).c_str()) &&
+           Final[3].Build("post-process with depth of field and outlines", FinalVertex, FinalSource(3).c_str());
 }
 
 void FVlPostProcessPass::Destroy()
@@ -233,8 +236,10 @@ void FVlPostProcessPass::Destroy()
     Downsample.Destroy();
     Exposure.Destroy();
     Upsample.Destroy();
-    Final.Destroy();
-    FinalWithDepthOfField.Destroy();
+    for (FVlGlProgram& Program : Final)
+    {
+        Program.Destroy();
+    }
 }
 
 void FVlPostProcessPass::Draw(FVlSceneFrame& Frame)
@@ -338,7 +343,7 @@ void FVlPostProcessPass::Composite(const FVlSceneFrame& Frame)
         const double ApertureMm = FocalMm / P.DepthOfFieldFstop;
         DofScale = static_cast<float>(ApertureMm * FocalMm / std::max(FocusMm - FocalMm, 1.0) * 0.5 / SensorMm * T.Width);
     }
-    const FVlGlProgram& Program = bDof ? FinalWithDepthOfField : Final;
+    const FVlGlProgram& Program = Final[(bDof ? 1 : 0) | (Frame.bOutlineOverlay ? 2 : 0)];
     Program.Use();
     Program.SetFloat("uDepth", 0.0f);
     Program.SetInt("uScene", 0);
@@ -353,7 +358,6 @@ void FVlPostProcessPass::Composite(const FVlSceneFrame& Frame)
     glBindTextureUnit(3, T.Bloom[1].Texture);
     glBindTextureUnit(4, T.Exposure[static_cast<size_t>(T.CurrentExposure)].Texture);
     glBindTextureUnit(5, T.Overlay.Texture);
-    Program.SetInt("uOverlayOn", Frame.bOutlineOverlay ? 1 : 0);
     Program.SetFloat("uBloomIntensity", std::max(P.BloomIntensity, 0.0f));
     Program.SetFloat("uFringe", std::max(P.SceneFringeIntensity, 0.0f));
     Program.SetFloat("uVignette", std::clamp(P.VignetteIntensity, 0.0f, 1.0f));

@@ -12,6 +12,8 @@
 
 #include "Platform/Render/GlProgram.h"
 
+#include <array>
+
 struct FVlSceneFrame;
 
 class FVlPostProcessPass
@@ -29,6 +31,6 @@ private:
     FVlGlProgram Downsample;
     FVlGlProgram Exposure;
     FVlGlProgram Upsample;
-    FVlGlProgram Final;
-    FVlGlProgram FinalWithDepthOfField;
+    // The composite with depth of field (1) and with outlines (2), or neither.
+    std::array<FVlGlProgram, 4> Final;
 };

@@ -81,6 +81,9 @@ struct FVlSceneFrame
     std::vector<FVlDrawBatch> Visible;
     std::vector<FVlDrawBatch> StillCasters;
     std::vector<FVlDrawBatch> MovingCasters;
+    // The local lights that reach into the view (at most the opaque pass's eight); each camera
+    // instance carries which of them reach its box.
+    std::vector<const FVlLocalLight*> LightsInView;
     // World boxes (centre, extent) of the moving casters.
     std::vector<std::array<FVector, 2>> MovingCasterBoxes;
     // Changes whenever the set or the placement of still casters changes.

@@ -69,6 +69,11 @@ double Determinant3(const FVlMat4& M)
            M.At(0, 2) * (M.At(1, 0) * M.At(2, 1) - M.At(1, 1) * M.At(2, 0));
 }
 
+double ReachOf(const FVlLocalLight& Light)
+{
+    return std::max(Light.AttenuationRadiusCm, 1.0f);
+}
+
 double DistanceToBox(const FVector& Point, const FVector& Center, const FVector& Extent)
 {
     const FVector Outside(std::max(std::fabs(Point.X - Center.X) - Extent.X, 0.0), std::max(std::fabs(Point.Y - Center.Y) - Extent.Y, 0.0),
@@ -265,6 +270,18 @@ void FVlSceneRenderer::Gather()
     // world's axes are left-handed).
     const int32_t ScreenWinding = Frame.Axes.Right.Cross(Frame.Axes.Up).Dot(Frame.Axes.Forward) > 0.0 ? -1 : 1;
 
+    // A light whose reach lies wholly outside the view lights no pixel of it.
+    Frame.LightsInView.clear();
+    for (const FVlLocalLight& Light : Scene.LocalLights)
+    {
+        const double Reach = ReachOf(Light);
+        if (Frame.LightsInView.size() < static_cast<size_t>(FVlOpaquePass::MaxLocalLights) &&
+            Frustum.IntersectsBox(Light.Location, FVector(Reach, Reach, Reach)))
+        {
+            Frame.LightsInView.push_back(&Light);
+        }
+    }
+
     Entries.clear();
     Frame.MovingCasterBoxes.clear();
     Frame.bAnyCustomDepth = false;
@@ -314,6 +331,16 @@ void FVlSceneRenderer::Gather()
             Entry.List = 0;
             Entry.Stencil = Item.bRenderCustomDepth ? std::clamp(Item.CustomDepthStencil, 0, 255) : 0;
             Entry.NearestCm = DistanceToBox(Frame.Eye, Center, Extent);
+            // Only the lights whose reach meets the item's box are shaded on it.
+            for (size_t Light = 0; Light < Frame.LightsInView.size(); ++Light)
+            {
+                const FVlLocalLight& L = *Frame.LightsInView[Light];
+                if (DistanceToBox(L.Location, Center, Extent) < ReachOf(L))
+                {
+                    Entry.Instance.Lights[1] |= static_cast<uint32_t>(Light) << (4 * Entry.Instance.Lights[0]);
+                    ++Entry.Instance.Lights[0];
+                }
+            }
             // A solid seen from outside shows only the faces turned to the eye; from within reach of
             // the near plane, which may cut it open, both.
             if (Mesh->ClosedWinding != 0 && Entry.NearestCm > 2.0 * View.NearClipCm)

@@ -514,6 +514,13 @@ void AVlRodaje::TickShoot()
 void AVlRodaje::TickFinish()
 {
     PaceToRealTime();
+    // The writers run on the machine's time, not the game's: once the viewport has taken the last
+    // image, wait for them here. Counting ticks instead gave up on a busy machine, where a clock
+    // driven by hand runs the shot's time out before the disk has caught up.
+    if (!FScreenshotRequest::IsScreenshotRequested() && !FramesInFlight.empty())
+    {
+        FScreenshotRequest::WaitForWritesInFlight(0, FinishMaxSeconds);
+    }
     CollectWrittenFrames();
     // Done when every image of the shot, the last one included, is written or known to be missing.
     const bool bLastDone = !FScreenshotRequest::IsScreenshotRequested() && FramesInFlight.empty();
