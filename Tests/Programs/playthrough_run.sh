@@ -6,8 +6,13 @@
 # through the three sols, the sprout and the message to Earth to the final board, and goes back to
 # the menu. The timelines:
 #   partida.json            at level Cadete;
-#   partida_imposible.json  at level Imposible, its calculations typed into the challenge panel.
-# Passes when the run exits 0 and its log shows every beat in order and the menu taking keys again,
+#   partida_imposible.json  at level Imposible, its calculations typed into the challenge panel;
+#   partida_guardada.json   at level Cadete, saved into slot 1 from the pause menu in the middle of
+#                           each chapter (the kit delivered; the habitat board read), back to the
+#                           main menu, the slot loaded from its load page and the chapter played on
+#                           from the saved beat.
+# Passes when the run exits 0 and its log shows every beat in order (for the saved play also the
+# menu, the slot with its beat, the load and the beat entered again) and the menu taking keys again,
 # with no jump, no ignored key and no error. With --until-tasks (the sanitizer builds, where the
 # whole play takes too long) the same timeline is played only until chapter 12's tasks are done and
 # the message is on its way.
@@ -28,13 +33,15 @@ fail() { echo "playthrough_run ($timeline): $1" >&2; exit 1; }
 log="$project/Saved/Logs/Vantorell.log"
 
 # What each timeline shows before and around chapter 12: the level chosen on the new-game page
-# (each press of the level chooser steps from the level it shows) and the frames that reach the
-# end of chapter 12's tasks.
+# (each press of the level chooser steps from the level it shows), the frames that reach the end
+# of chapter 12's tasks, and the beats after which a saved play goes to the menu and comes back.
 level_presses=()
 tasks_frames=15500
+saved_beats=()
 case "$timeline" in
   partida.json) ;;
   partida_imposible.json) level_presses=("Cadete" "Ingeniero") ;;
+  partida_guardada.json) tasks_frames=16500; saved_beats=(c12_04_lastre c24_02_autopsia) ;;
   *) fail "no expectations for this timeline" ;;
 esac
 
@@ -53,8 +60,17 @@ for shown in "${level_presses[@]}"; do
   lines+=("Menu: boton «‹  $shown  ›» por tecla Enter")
 done
 lines+=("Menu: boton «Comenzar" "Capitulo cap12 en marcha")
-beat() { # CHAPTER BEAT
+declare -A titles=([cap12]="Una voz a 13 minutos" [cap24]="El error de REVU")
+declare -A maps=([cap12]=/Game/Maps/L_Redaved_Cap12 [cap24]=/Game/Maps/L_Habitat_Cap24)
+beat() { # CHAPTER BEAT: the beat's entry, and for a saved one the way to the menu and back to it
   lines+=("Narrativa: $1 entra en $2")
+  local saved
+  for saved in "${saved_beats[@]}"; do
+    [ "$saved" = "$2" ] || continue
+    lines+=("Mundo: mapa /Game/Maps/L_Menu cargado" "Menu: boton «Cargar» por tecla Enter"
+            "Menu: boton «Ranura 1 · ${titles[$1]} · $2 · " "Flujo: viajar a ${maps[$1]} (VlCapitulo=$1?VlCargar=VlRanura1)"
+            "Cargar VlRanura1: ok" "Narrativa: $1 entra en $2")
+  done
 }
 for name in c12_00_musica c12_01_visor c12_02_mirar c12_03_kit c12_04_lastre c12_05_izar c12_06_alba \
             c12_06_contemplar c12_07_apuntar c12_08_enviar c12_08_zara c12_09_musica c12_09_ordenar \

@@ -569,6 +569,13 @@ void AVlRevuPawn::AddLookInput(float YawDeg, float PitchDeg)
     Look.AddInput(YawDeg, PitchDeg, LookSensitivity);
 }
 
+void AVlRevuPawn::SetLook(float YawDeg, float PitchDeg)
+{
+    const float Travel = Look.TravelDeg;
+    Look.AddInput(YawDeg - Look.YawDeg, PitchDeg - Look.PitchDeg, 1.0f);
+    Look.TravelDeg = Travel;
+}
+
 void AVlRevuPawn::SetExteriorView(bool bExterior)
 {
     bExteriorView = bExterior;

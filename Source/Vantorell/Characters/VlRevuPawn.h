@@ -144,6 +144,8 @@ public:
     // Yaw and pitch input in degrees, times LookSensitivity; yaw held to ±175°, pitch to -70..50°.
     void AddLookInput(float YawDeg, float PitchDeg);
     float GetLookYawDeg() const { return Look.YawDeg; }
+    // Points the mast at once (a resumed save), held to the same limits; no look movement counted.
+    void SetLook(float YawDeg, float PitchDeg);
     float GetLookPitchDeg() const { return Look.PitchDeg; }
     // Total look movement made, degrees (the drive-and-look step counts it).
     float GetLookTravelDeg() const { return Look.TravelDeg; }

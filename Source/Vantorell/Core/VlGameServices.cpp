@@ -4,6 +4,7 @@
 #include "Vantorell/Audio/VlAudioSubsystem.h"
 #include "Vantorell/Core/VlCommsSubsystem.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlPlayerPlaceSubsystem.h"
 #include "Vantorell/Core/VlResourceSubsystem.h"
 #include "Vantorell/Core/VlSaveSubsystem.h"
 #include "Vantorell/Core/VlSettingsSubsystem.h"
@@ -19,5 +20,6 @@ std::vector<const UClass*> VlGameServices::GetServiceClasses()
             UVlEducationSubsystem::StaticClass(),
             UVlResourceSubsystem::StaticClass(),
             UVlSaveSubsystem::StaticClass(),
+            UVlPlayerPlaceSubsystem::StaticClass(),
             UVlAudioSubsystem::StaticClass()};
 }

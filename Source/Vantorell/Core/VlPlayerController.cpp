@@ -17,6 +17,7 @@
 #include "Vantorell/Characters/VlRevuPawn.h"
 #include "Vantorell/Core/VlLog.h"
 #include "Vantorell/Core/VlMissionClock.h"
+#include "Vantorell/Core/VlPlayerPlaceSubsystem.h"
 #include "Vantorell/Narrative/VlMissionStep.h"
 #include "Vantorell/Narrative/VlMissionSubsystem.h"
 #include "Vantorell/Narrative/VlNarrativeSubsystem.h"
@@ -329,6 +330,45 @@ void AVlPlayerController::UpdatePlayerFrame(float DeltaSeconds)
     UpdateHold(DeltaSeconds);
     UpdateHighlights();
     UpdateStepProgress();
+    KeepPlayerPlace();
+}
+
+void AVlPlayerController::KeepPlayerPlace()
+{
+    APawn* Pawn = GetPawn();
+    UVlPlayerPlaceSubsystem* Places = UGameInstance::GetSubsystem<UVlPlayerPlaceSubsystem>(GetGameInstance());
+    const UVlNarrativeSubsystem* Story = GetNarrativeSubsystem(GetGameInstance());
+    const FName Chapter = Story != nullptr ? Story->GetCurrentChapterId() : NAME_None;
+    if (Pawn == nullptr || Places == nullptr || Chapter.IsNone())
+    {
+        return;
+    }
+    FVlPlayerPlaceSaveState Place;
+    if (Places->TakeRestoredPlace(Chapter, Place))
+    {
+        Pawn->SetActorLocationAndRotation(FVector(Place.X, Place.Y, Place.Z), FRotator(0.0, Place.Yaw, 0.0));
+        if (AVlRevuPawn* Rover = GetRover())
+        {
+            Rover->SnapToGround();
+            Rover->SetLook(static_cast<float>(Place.ViewYaw), static_cast<float>(Place.ViewPitch));
+        }
+        else
+        {
+            SetControlRotation(FRotator(Place.ViewPitch, Place.ViewYaw, 0.0));
+        }
+    }
+    const FVector Location = Pawn->GetActorLocation();
+    const AVlRevuPawn* Rover = GetRover();
+    const FRotator View = Rover != nullptr ? FRotator(Rover->GetLookPitchDeg(), Rover->GetLookYawDeg(), 0.0)
+                                           : GetControlRotation();
+    Place.ChapterId = Chapter;
+    Place.X = Location.X;
+    Place.Y = Location.Y;
+    Place.Z = Location.Z;
+    Place.Yaw = Pawn->GetActorRotation().Yaw;
+    Place.ViewPitch = View.Pitch;
+    Place.ViewYaw = View.Yaw;
+    Places->ReportPlace(Place);
 }
 
 AVlRevuPawn* AVlPlayerController::GetRover() const

@@ -18,7 +18,8 @@
 //   3. focus: a view trace, else a scan of the interactables by horizontal alignment;
 //   4. the hold of the interact key;
 //   5. outlines: stencil 1 on the focused interactable, 2 on the guided one;
-//   6. guided rover steps.
+//   6. guided rover steps;
+//   7. the pawn's place: moved once to the place a loaded save holds, then reported for saving.
 //
 // Costs per frame: one line trace, and walks over the world's actors for the fallback scan, the
 // outlines and the kit delivery.
@@ -130,6 +131,7 @@ private:
     void UpdateHold(float DeltaSeconds);
     void UpdateHighlights();
     void UpdateStepProgress();
+    void KeepPlayerPlace();
     void EndHold();
 
     // Handlers of the actions.

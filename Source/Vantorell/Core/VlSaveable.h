@@ -75,6 +75,8 @@ inline constexpr std::string_view MissionId = "mision";
 inline constexpr int32_t MissionOrder = 80;
 inline constexpr std::string_view NarrativeId = "narrativa";
 inline constexpr int32_t NarrativeOrder = 90;
+inline constexpr std::string_view PlayerPlaceId = "lugar";
+inline constexpr int32_t PlayerPlaceOrder = 95;
 inline constexpr int32_t DefaultOrder = 100;
 } // namespace VlSaveSection
 

@@ -179,6 +179,38 @@ def order_queue(t):
     t.tap("Enter", 60)
 
 
+def save_quit_and_load(t, after_picture, wait=30):
+    """Pauses the play wait frames after the picture of that name, saves into slot 1 from the pause
+    menu, goes back to the main menu and loads slot 1 from its load page; the play's later events
+    come that much later, so the loaded game is played on as the saved one would have been."""
+    at = next(e["cuadro"] for e in t.events if e.get("captura") == after_picture) + wait
+    later = [e for e in t.events if e["cuadro"] >= at]
+    t.events = [e for e in t.events if e["cuadro"] < at]
+    resumed_at, t.frame = t.frame, at
+    name = after_picture + "_"
+    t.tap("P", 20)
+    for _ in range(14):
+        t.tap("Down")
+    t.tap("Enter", 40)
+    t.picture(name + "guardado")
+    t.tap("Down")
+    t.tap("Down")
+    # The menu takes keys a second after it is made.
+    t.tap("Enter", 120)
+    t.picture(name + "menu")
+    # Down past "Continuar" to "Cargar"; on its page the autosave comes before slot 1.
+    t.tap("Down", 6)
+    t.tap("Down", 6)
+    t.tap("Enter", 20)
+    t.picture(name + "cargar")
+    t.tap("Down", 6)
+    t.tap("Enter", 90)
+    t.picture(name + "cargado")
+    shift = t.frame - at
+    t.events += [dict(e, cuadro=e["cuadro"] + shift) for e in later]
+    t.frame = resumed_at + shift
+
+
 def chapter12(t, level="Cadete"):
     # The visor; the mast turned right and back while REVU drives to the antenna site
     # (the look-and-drive step on the way, then the kit delivered within 5 m of the site).
@@ -434,6 +466,16 @@ def main():
     write(impossible, "partida_imposible.json", "La misma partida al nivel Imposible: el presupuesto del enlace y la "
                                                 "entropia de los mensajes calculados y tecleados (semilla 12). "
                                                 "Generado por partida.py.")
+    saved = Timeline()
+    new_game(saved)
+    chapter12(saved)
+    chapter24(saved)
+    save_quit_and_load(saved, "c12_kit", wait=0)
+    save_quit_and_load(saved, "c24_tablero")
+    write(saved, "partida_guardada.json", "La misma partida guardada en la ranura 1 a mitad de cada capitulo (con el "
+                                          "kit entregado; con el tablero leido), de vuelta al menu principal y "
+                                          "cargada desde su pagina (semilla 12, nivel Cadete). Generado por "
+                                          "partida.py.")
 
 
 if __name__ == "__main__":

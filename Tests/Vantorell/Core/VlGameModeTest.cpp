@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace
@@ -360,6 +361,46 @@ TEST_F(VlGameModeTest, ResumeOfTheSameChapterCountsAndWritesNoAutosave)
     EXPECT_FALSE(Log.Contains("Capitulo gm_cap_a en marcha"));
     EXPECT_TRUE(Story()->HasFlag("gm_paso_uno"));
     EXPECT_FALSE(Save()->DoesSlotExist("VlAuto"));
+}
+
+TEST_F(VlGameModeTest, AResumedSaveStandsThePlayersPawnWhereItWasSavedAndAFreshStartAtItsStart)
+{
+    VlGameClasses::Register();
+    // The controller's frame alone: this level has no ground for the rover to settle on.
+    const auto PlayerFrame = [this] {
+        AVlPlayerController* Player = Cast<AVlPlayerController>(World->GetFirstPlayerController());
+        Player->UpdatePlayerFrame(0.0f);
+        return Cast<AVlRevuPawn>(Player->GetPawn());
+    };
+    const auto Apart = [](const FVector& A, const FVector& B) { return std::hypot(A.X - B.X, A.Y - B.Y); };
+    StartLevel("");
+    AVlRevuPawn* Rover = PlayerFrame();
+    ASSERT_NE(Rover, nullptr);
+    const FVector Start = Rover->GetActorLocation();
+    const FVector Saved(1200.0, -300.0, Start.Z);
+    Rover->SetActorLocationAndRotation(Saved, FRotator(0.0, 30.0, 0.0));
+    Rover->SetLook(40.0f, -10.0f);
+    PlayerFrame();
+    ASSERT_TRUE(Save()->SaveToSlot("VlRanura1"));
+
+    NewGameInstance();
+    StartLevel("", "VlCapitulo=gm_cap_a?VlCargar=VlRanura1");
+    AVlRevuPawn* Resumed = PlayerFrame();
+    ASSERT_NE(Resumed, nullptr);
+    EXPECT_LT(Apart(Resumed->GetActorLocation(), Saved), 1.0);
+    EXPECT_NEAR(Resumed->GetActorRotation().Yaw, 30.0, 0.01);
+    EXPECT_NEAR(Resumed->GetLookYawDeg(), 40.0, 0.01) << "the mast looks where it looked";
+    EXPECT_NEAR(Resumed->GetLookPitchDeg(), -10.0, 0.01);
+    const FVector Driven = Saved + FVector(500.0, 0.0, 0.0);
+    Resumed->SetActorLocation(Driven);
+    PlayerFrame();
+    EXPECT_LT(Apart(Resumed->GetActorLocation(), Driven), 1.0) << "moved there once only";
+
+    // The slot loaded, then the chapter started afresh: the new game begins at the map's start.
+    NewGameInstance();
+    ASSERT_TRUE(Save()->LoadFromSlot("VlRanura1"));
+    StartLevel("");
+    EXPECT_LT(Apart(PlayerFrame()->GetActorLocation(), Start), 1.0);
 }
 
 TEST_F(VlGameModeTest, ResumeOfASaveOfAnotherChapterStartsFreshWithoutItsTrace)
