@@ -32,7 +32,7 @@ play() { # PROGRAM PROJECT FRAMES
   keys() {
     upto "mapa /Game/Maps/L_Menu cargado" || return
     # Without a window manager nothing gives the new window the keyboard: the player's click.
-    xdotool search --sync --name Vantorell windowfocus --sync
+    timeout 10 xdotool search --sync --name Vantorell windowfocus
     # The menu ignores keys until it has settled: Enter, one at a time, until it takes one. A key
     # that reached no window says nothing, so it is sent again when the menu stays silent.
     while kill -0 "$game" 2>/dev/null; do
